@@ -1,0 +1,50 @@
+#pragma once
+// The component types scene files may name. Each module registers its types once at start-up
+// (engine::RegisterCoreComponents, the physics, render and game modules' own functions).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+struct ComponentType {
+    std::string name;
+    const std::type_info* type = nullptr;
+    std::function<std::unique_ptr<Component>()> create;
+    const std::vector<FieldInfo>* fields = nullptr;
+    /// The first component of exactly this type (or derived) on an object.
+    std::function<Component*(const GameObject&)> findOn;
+};
+
+class ComponentRegistry {
+public:
+    /// The registry of the process (component types are static facts of the program).
+    static ComponentRegistry& Global();
+
+    template <class T>
+    void Add(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        ComponentType type;
+        type.name = std::move(name);
+        type.type = &typeid(T);
+        type.create = [] { return std::make_unique<T>(); };
+        type.fields = &FieldsOf<T>();
+        type.findOn = [](const GameObject& o) -> Component* { return o.GetComponent<T>(); };
+        AddType(std::move(type));
+    }
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(const std::type_info& type) const;
+
+private:
+    void AddType(ComponentType type);
+    std::vector<ComponentType> types_;
+};
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void Log::Write(std::string_view line) {
+    if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    // A sink may add or remove sinks while we walk; index-based and re-checked each step.
+    for (std::size_t i = 0; i < sinks_.size(); ++i) sinks_[i].sink(line);
+}
+
+int Log::AddSink(Sink sink) {
+    sinks_.push_back({nextId_, std::move(sink)});
+    return nextId_++;
+}
+
+void Log::RemoveSink(int id) {
+    std::erase_if(sinks_, [id](const Entry& e) { return e.id == id; });
+}
+
+} // namespace engine

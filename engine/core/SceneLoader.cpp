@@ -1,0 +1,244 @@
+#include "engine/core/SceneLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
+                                            "rotation", "scale", "components", "children", "template"};
+
+std::string Quoted(std::string_view s) { return Json(std::string(s)).dump(); }
+
+template <class T>
+void ReadKey(const Json& object, const char* key, T& out, LoadContext& context) {
+    auto it = object.find(key);
+    if (it == object.end()) return;
+    try {
+        FieldCodec<T>::Read(*it, out, context);
+    } catch (const FieldError& e) {
+        throw FieldError(fmt::format("{}: {}", key, e.what()));
+    }
+}
+
+void ReadComponent(GameObject& object, const Json& description, LoadContext& context, const std::string& path) {
+    if (!description.is_object()) throw FieldError(fmt::format("{}: components: expected object, got {}", path, DescribeJson(description)));
+    auto typeIt = description.find("type");
+    if (typeIt == description.end() || !typeIt->is_string())
+        throw FieldError(fmt::format("{}: component without a \"type\" name", path));
+    const std::string typeName = typeIt->get<std::string>();
+    const ComponentType* type = ComponentRegistry::Global().Find(typeName);
+    if (!type) throw FieldError(fmt::format("{}: unknown component type {}", path, Quoted(typeName)));
+
+    Component& component = object.AttachComponent(type->create());
+    if (auto enabled = description.find("enabled"); enabled != description.end()) {
+        if (!enabled->is_boolean())
+            throw FieldError(fmt::format("{}: {}.enabled: expected boolean, got {}", path, typeName, DescribeJson(*enabled)));
+        component.SetEnabled(enabled->get<bool>());
+    }
+    context.where = path;
+    try {
+        ReadFields(*type->fields, &component, description, context, typeName, {"type", "enabled"});
+    } catch (const FieldError& e) {
+        context.where.clear();
+        throw FieldError(fmt::format("{}: {}", path, e.what()));
+    }
+    context.where.clear();
+}
+
+} // namespace
+
+GameObject& SceneLoader::BuildObject(World& world, const Json& d, Transform* parent, LoadContext& context,
+                                     const std::string& parentPath) {
+    if (!d.is_object()) throw FieldError(fmt::format("{}: expected an object description, got {}", parentPath.empty() ? "/" : parentPath, DescribeJson(d)));
+    std::string name;
+    try {
+        ReadKey(d, "name", name, context);
+    } catch (const FieldError& e) {
+        throw FieldError(fmt::format("{}: {}", parentPath.empty() ? "/" : parentPath, e.what()));
+    }
+
+    GameObject* object = nullptr;
+    if (auto templ = d.find("template"); templ != d.end()) {
+        if (!templ->is_string()) throw FieldError(fmt::format("{}/{}: template: expected template name, got {}", parentPath, name, DescribeJson(*templ)));
+        auto recipe = context.FindTemplate(templ->get<std::string>());
+        if (!recipe) throw FieldError(fmt::format("{}/{}: no template named {}", parentPath, name, templ->dump()));
+        object = &recipe->Build(world);
+        if (!name.empty()) object->SetName(name);
+        if (parent) object->transform().SetParent(parent, false);
+    } else {
+        if (name.empty()) throw FieldError(fmt::format("{}: an object without a \"name\"", parentPath.empty() ? "/" : parentPath));
+        object = &world.CreateObject(name, parent);
+    }
+    const std::string path = parentPath + "/" + object->name();
+
+    try {
+        for (const auto& [key, value] : d.items())
+            if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+                throw FieldError(fmt::format("unknown key {}", Quoted(key)));
+        std::string tag = object->tag();
+        ReadKey(d, "tag", tag, context);
+        object->SetTag(tag);
+        int layer = object->layer();
+        ReadKey(d, "layer", layer, context);
+        if (layer < 0 || layer > 31) throw FieldError(fmt::format("layer: expected 0..31, got {}", layer));
+        object->SetLayer(layer);
+        bool active = object->activeSelf();
+        ReadKey(d, "active", active, context);
+        object->SetActive(active);
+        Vec3 position = object->transform().localPosition();
+        Quat rotation = object->transform().localRotation();
+        Vec3 scale = object->transform().localScale();
+        ReadKey(d, "position", position, context);
+        ReadKey(d, "rotation", rotation, context);
+        ReadKey(d, "scale", scale, context);
+        object->transform().SetLocalPosition(position);
+        object->transform().SetLocalRotation(rotation);
+        object->transform().SetLocalScale(scale);
+    } catch (const FieldError& e) {
+        throw FieldError(fmt::format("{}: {}", path, e.what()));
+    }
+
+    if (auto components = d.find("components"); components != d.end()) {
+        if (!components->is_array()) throw FieldError(fmt::format("{}: components: expected array, got {}", path, DescribeJson(*components)));
+        for (const Json& c : *components) ReadComponent(*object, c, context, path);
+    }
+    if (auto children = d.find("children"); children != d.end()) {
+        if (!children->is_array()) throw FieldError(fmt::format("{}: children: expected array, got {}", path, DescribeJson(*children)));
+        for (const Json& child : *children) BuildObject(world, child, &object->transform(), context, path);
+    }
+    return *object;
+}
+
+static LoadContext ContextFor(World& world) {
+    return LoadContext(&world.assets(), [&world](std::string_view name) { return world.FindTemplate(name); });
+}
+
+std::vector<GameObject*> SceneLoader::Build(World& world, const Json& objects) {
+    if (!objects.is_array()) throw FieldError(fmt::format("objects: expected array, got {}", DescribeJson(objects)));
+    LoadContext context = ContextFor(world);
+    std::vector<GameObject*> roots;
+    world.BeginBuilding();
+    try {
+        for (const Json& d : objects) roots.push_back(&BuildObject(world, d, nullptr, context, ""));
+        context.SetScope(roots);
+        context.RunFixups();
+    } catch (...) {
+        world.EndBuilding({});
+        throw;
+    }
+    world.EndBuilding(roots);
+    return roots;
+}
+
+static void CheckSceneKeys(const Json& scene) {
+    if (!scene.is_object()) throw FieldError(fmt::format("expected a scene object, got {}", DescribeJson(scene)));
+    for (const auto& [key, value] : scene.items())
+        if (key != "objects" && key != "buildIndex") throw FieldError(fmt::format("unknown key {}", Quoted(key)));
+    if (!scene.contains("objects")) throw FieldError("missing \"objects\"");
+    if (auto index = scene.find("buildIndex"); index != scene.end() && !index->is_number_integer())
+        throw FieldError(fmt::format("buildIndex: expected integer, got {}", DescribeJson(*index)));
+}
+
+std::string SceneLoader::Check(World& world, const Json& scene, const std::string& source) {
+    World scratch;
+    // The scratch world sees the real world's templates and assets.
+    LoadContext context(&world.assets(), [&world](std::string_view name) { return world.FindTemplate(name); });
+    std::vector<GameObject*> roots;
+    scratch.BeginBuilding();
+    try {
+        CheckSceneKeys(scene);
+        const Json& objects = scene.at("objects");
+        if (!objects.is_array()) throw FieldError(fmt::format("objects: expected array, got {}", DescribeJson(objects)));
+        for (const Json& d : objects) roots.push_back(&BuildObject(scratch, d, nullptr, context, ""));
+        context.SetScope(roots);
+        context.RunFixups();
+    } catch (const FieldError& e) {
+        scratch.EndBuilding({});
+        return fmt::format("{}: {}", source, e.what());
+    }
+    scratch.EndBuilding({});  // never woken: the check runs no game code
+    return {};
+}
+
+Result<Json> SceneLoader::ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Result<Json>::Failure(fmt::format("{}: cannot open the file", file.string()));
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return Json::parse(buffer.str());
+    } catch (const Json::parse_error& e) {
+        return Result<Json>::Failure(fmt::format("{}: not valid JSON at byte {}: {}", file.string(), e.byte, e.what()));
+    }
+}
+
+std::vector<std::string> SceneLoader::LoadTemplates(World& world, const std::filesystem::path& directory) {
+    std::vector<std::string> errors;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory, ec)) return errors;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+
+    // Register all first: templates may name each other.
+    std::vector<std::pair<std::string, std::filesystem::path>> added;
+    for (const auto& file : files) {
+        auto json = ReadJson(file);
+        if (!json) {
+            errors.push_back(json.error());
+            continue;
+        }
+        std::string name = file.stem().string();
+        world.AddTemplate(name, Template::FromJson(name, json.value(), file.string()));
+        added.emplace_back(name, file);
+    }
+    for (const auto& [name, file] : added) {
+        auto json = ReadJson(file);
+        std::string error = Check(world, Json{{"objects", Json::array({json.value()})}}, file.string());
+        if (!error.empty()) {
+            errors.push_back(error);
+            world.AddTemplate(name, nullptr);
+        }
+    }
+    return errors;
+}
+
+std::string SceneLoader::RegisterSceneFile(World& world, const std::filesystem::path& file) {
+    auto json = ReadJson(file);
+    if (!json) return json.error();
+    const std::string source = file.string();
+    if (std::string error = Check(world, json.value(), source); !error.empty()) return error;
+    int buildIndex = json->value("buildIndex", -1);
+    auto scene = std::make_shared<Json>(std::move(json.value()));
+    world.RegisterScene(file.stem().string(), buildIndex, [scene, source](World& w) {
+        try {
+            Build(w, scene->at("objects"));
+        } catch (const FieldError& e) {
+            // Checked at registration; only a template changed since could get here.
+            w.log().Write(fmt::format("{}: {}", source, e.what()));
+        }
+    });
+    return {};
+}
+
+std::vector<std::string> SceneLoader::LoadContent(World& world, const std::filesystem::path& contentDir) {
+    std::vector<std::string> errors = LoadTemplates(world, contentDir / "templates");
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(contentDir / "scenes", ec))
+        for (const auto& entry : std::filesystem::directory_iterator(contentDir / "scenes"))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        if (std::string error = RegisterSceneFile(world, file); !error.empty()) errors.push_back(error);
+    return errors;
+}
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// The time-ordered queue of delayed calls and the list of running sequences of one World.
+// Both are serviced once per frame, after the frame steps, and both end with their owner.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+class Time;
+class World;
+
+class Scheduler {
+public:
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // ---- Delayed calls ----------------------------------------------------------------------
+    /// Runs `operation` once game time reaches `dueGameTime`, if `owner` still exists.
+    void Invoke(Behaviour& owner, std::string name, double dueGameTime, std::function<void()> operation);
+    /// Runs `operation` once game time reaches `dueGameTime`; owned by the world (timed removals).
+    void After(double dueGameTime, std::function<void()> operation);
+    void Cancel(const Behaviour& owner, std::string_view name);
+    void CancelAll(const Behaviour& owner);
+    bool IsPending(const Behaviour& owner, std::string_view name) const;
+    /// Runs every call due at `gameTime`, earliest first (ties in order of scheduling).
+    void RunDueCalls(double gameTime);
+    std::size_t pendingCalls() const { return calls_.size(); }
+
+    // ---- Sequences --------------------------------------------------------------------------
+    /// Runs the sequence up to its first wait; keeps it if it waits. Returns its id (0 if done).
+    std::uint64_t Start(Behaviour& owner, Sequence sequence, World& world);
+    void Stop(std::uint64_t id);
+    void StopAllOf(const Behaviour& owner);
+    /// Ends the sequences of every behaviour on `object` (it was deactivated or removed).
+    void StopAllOn(const GameObject& object);
+    /// Resumes every sequence whose wait is over.
+    void RunDueSequences(const Time& time);
+    std::size_t runningSequences() const;
+
+    /// Drops everything (scene change).
+    void Clear();
+
+private:
+    struct Call {
+        double due;
+        std::uint64_t order;
+        ObjectId owner;  // {} for world-owned calls
+        const Behaviour* ownerPtr;
+        std::string name;
+        std::function<void()> operation;
+    };
+    struct Running {
+        std::uint64_t id;
+        ObjectId owner;
+        const Behaviour* ownerPtr;
+        Sequence::Handle root;
+        bool stopped = false;
+    };
+
+    static bool Later(const Call& a, const Call& b);
+    void Push(Call call);
+    /// Resumes `leaf` and then every parent whose child ended, until one waits; false once the
+    /// whole sequence ended.
+    bool Advance(Sequence::Handle root, Sequence::Handle leaf);
+    void Kill(Running& running);
+
+    std::vector<Call> calls_;  // a min-heap on (due, order)
+    std::uint64_t nextCallOrder_ = 0;
+    std::vector<Running> running_;
+    std::uint64_t nextSequenceId_ = 1;
+    std::vector<std::uint64_t> resuming_;  // sequences running right now; never destroyed mid-run
+};
+
+} // namespace engine

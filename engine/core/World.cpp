@@ -1,0 +1,524 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+namespace {
+/// More physics steps than this in one frame are dropped rather than run late ("spiral of death").
+constexpr int kMaxPhysicsStepsPerFrame = 25;
+} // namespace
+
+World::World() : assets_(std::make_unique<Assets>()) {}
+
+World::~World() {
+    // Remove the scene first so OnDisable/OnDestroy still see every module.
+    for (auto& system : systems_) system->OnSceneUnloading();
+    UnloadScene();
+    scheduler_.Clear();
+}
+
+// ---- The frame --------------------------------------------------------------------------------
+
+void World::Tick(double realSeconds) {
+    AdvanceClocks(realSeconds);
+    ApplyPendingSceneChange();
+    RunStartSteps();
+    RunPhysicsSteps();
+    RunUpdates();
+    scheduler_.RunDueCalls(time_.gameTime());
+    scheduler_.RunDueSequences(time_);
+    tweens_.Advance(time_.deltaTime());
+    RunLateUpdates();
+    Draw();
+    FlushRemovals();
+    for (auto& system : systems_) system->OnEndOfFrame();
+}
+
+void World::AdvanceClocks(double realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    ++time_.frameCount_;
+    time_.realDelta_ = realSeconds;
+    time_.realTime_ += realSeconds;
+    double capped = std::min(realSeconds, static_cast<double>(time_.maxFrameStep_));
+    time_.gameDelta_ = static_cast<float>(capped * time_.timeScale_);
+    time_.gameTime_ += capped * time_.timeScale_;
+}
+
+void World::ApplyPendingSceneChange() {
+    if (pendingScene_) {
+        const SceneEntry* scene = std::exchange(pendingScene_, nullptr);
+        Load(*scene);
+    }
+    if (pendingAsync_) {
+        if (pendingAsync_->progress < 0.9f) {
+            pendingAsync_->progress = 0.9f;  // prepared; activation waits for permission
+        } else if (pendingAsync_->allowSceneActivation) {
+            auto load = std::move(pendingAsync_);
+            const SceneEntry* scene = FindScene(asyncSceneName_);
+            if (scene) Load(*scene);
+            load->progress = 1.0f;
+            load->isDone = true;
+        }
+    }
+}
+
+void World::RunStartSteps() {
+    // Start may enable more behaviours; they start in this same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i].get();
+        if (!b || !b->startQueued_) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->isEnabledAndActive_) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    startQueue_.clear();
+}
+
+void World::RunPhysicsSteps() {
+    time_.physicsAccumulator_ += time_.gameDelta_;
+    int steps = 0;
+    while (time_.physicsAccumulator_ >= static_cast<double>(time_.physicsStep_)) {
+        if (steps == kMaxPhysicsStepsPerFrame) {
+            time_.physicsAccumulator_ = 0;
+            break;
+        }
+        const float step = time_.physicsStep_;  // a FixedUpdate may change it for later steps
+        time_.inPhysicsStep_ = true;
+        ForEachRunningBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        for (auto& system : systems_) system->OnPhysicsStep(step);
+        time_.inPhysicsStep_ = false;
+        time_.physicsAccumulator_ -= step;
+        time_.physicsTime_ += step;
+        ++steps;
+    }
+}
+
+void World::RunUpdates() {
+    ForEachRunningBehaviour([](Behaviour& b) { b.Update(); });
+}
+
+void World::RunLateUpdates() {
+    ForEachRunningBehaviour([](Behaviour& b) { b.LateUpdate(); });
+}
+
+void World::Draw() {
+    for (auto& system : systems_) system->OnDraw();
+}
+
+void World::FlushRemovals() {
+    // OnDestroy may remove more; those go in this same pass.
+    for (std::size_t i = 0; i < removeComponentQueue_.size(); ++i)
+        if (Component* c = removeComponentQueue_[i].get()) RemoveComponentNow(*c);
+    removeComponentQueue_.clear();
+    for (std::size_t i = 0; i < removeQueue_.size(); ++i)
+        if (GameObject* object = removeQueue_[i].get()) RemoveNow(*object);
+    removeQueue_.clear();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+    if (behavioursHaveGaps_) {
+        std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+        behavioursHaveGaps_ = false;
+    }
+}
+
+// ---- Lifecycle --------------------------------------------------------------------------------
+
+void World::OnComponentAttached(Component& component) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        b->order_ = nextBehaviourOrder_++;
+        b->slot_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
+    GameObject& object = component.gameObject();
+    if (!object.live_ || !object.activeInHierarchy_) return;
+    component.awoken_ = true;
+    component.Awake();
+    if (component.enabled_ && object.activeInHierarchy_ && !component.removed_) EnableComponent(component);
+}
+
+void World::EnableComponent(Component& component) {
+    if (component.isEnabledAndActive_) return;
+    component.isEnabledAndActive_ = true;
+    component.OnEnable();
+    if (auto* b = dynamic_cast<Behaviour*>(&component); b && !b->started_ && !b->startQueued_) {
+        b->startQueued_ = true;
+        startQueue_.emplace_back(b);
+    }
+}
+
+void World::DisableComponent(Component& component) {
+    if (!component.isEnabledAndActive_) return;
+    component.isEnabledAndActive_ = false;
+    component.OnDisable();
+}
+
+void World::OnEnabledChanged(Component& component) {
+    GameObject& object = component.gameObject();
+    if (!object.live_ || !object.activeInHierarchy_ || !component.awoken_ || component.removed_) return;
+    if (component.enabled_)
+        EnableComponent(component);
+    else
+        DisableComponent(component);
+}
+
+static bool ParentActive(const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    return !parent || parent->gameObject().activeInHierarchy();
+}
+
+void World::OnActiveChanged(GameObject& object) {
+    if (!object.live_ || object.dead_) return;
+    if (object.activeSelf_ && ParentActive(object))
+        Activate(object);
+    else
+        Deactivate(object);
+}
+
+void World::Activate(GameObject& object) {
+    if (object.activeInHierarchy_ || object.dead_) return;
+    object.activeInHierarchy_ = true;
+    // Awake or OnEnable may add components or deactivate the object: walk by index, re-check.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;
+        Component& c = *object.components_[i];
+        if (c.removed_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && object.activeInHierarchy_ && !c.removed_) EnableComponent(c);
+    }
+    const std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) {
+        if (!object.activeInHierarchy_) return;
+        GameObject& childObject = child->gameObject();
+        if (childObject.activeSelf_ && childObject.live_) Activate(childObject);
+    }
+}
+
+void World::Deactivate(GameObject& object) {
+    if (!object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) DisableComponent(*object.components_[i]);
+    scheduler_.StopAllOn(object);
+    const std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) Deactivate(child->gameObject());
+}
+
+void World::OnParentChanged(Transform& transform, Transform* oldParent) {
+    GameObject& object = transform.gameObject();
+    if (!oldParent) std::erase(roots_, &object);
+    if (!transform.parent()) roots_.push_back(&object);
+    OnActiveChanged(object);
+}
+
+void World::EndBuilding(const std::vector<GameObject*>& builtRoots) {
+    --building_;
+    for (GameObject* root : builtRoots) {
+        // Mark the whole copy live first, so a component's Awake sees its siblings as live too.
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->live_ = true;
+            for (Transform* child : o->transform_.children()) stack.push_back(&child->gameObject());
+        }
+    }
+    for (GameObject* root : builtRoots)
+        if (root->activeSelf_ && ParentActive(*root)) Activate(*root);
+}
+
+// ---- Objects ----------------------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (parent) {
+        object.transform_.parent_ = parent;
+        parent->children_.push_back(&object.transform_);
+    } else {
+        roots_.push_back(&object);
+    }
+    if (!building_) {
+        object.live_ = true;
+        if (ParentActive(object)) object.activeInHierarchy_ = true;  // no components yet to wake
+    }
+    return object;
+}
+
+GameObject* World::FindIn(const std::vector<GameObject*>& roots, std::string_view nameOrPath,
+                          bool includeInactive) const {
+    std::string_view head = nameOrPath, rest;
+    if (auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
+        head = nameOrPath.substr(0, slash);
+        rest = nameOrPath.substr(slash + 1);
+    }
+    auto usable = [&](const GameObject& o) { return !o.dead_ && (includeInactive || o.activeInHierarchy_); };
+    if (!rest.empty()) {
+        for (GameObject* root : roots) {
+            if (root->name_ != head || !usable(*root)) continue;
+            if (Transform* found = root->transform_.Find(rest); found && usable(found->gameObject()))
+                return &found->gameObject();
+        }
+        return nullptr;
+    }
+    // A plain name: depth-first through the scene in order.
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!usable(*o)) continue;
+        if (o->name_ == head) return o;
+        const auto& children = o->transform_.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return nullptr;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const { return FindIn(roots_, nameOrPath, false); }
+
+GameObject* World::FindIncludingInactive(std::string_view nameOrPath) const {
+    return FindIn(roots_, nameOrPath, true);
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    auto all = FindObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->dead_ || !o->activeInHierarchy_) continue;
+        if (o->tag_ == tag) found.push_back(o);
+        const auto& children = o->transform_.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return found;
+}
+
+// ---- Removal ----------------------------------------------------------------------------------
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds > 0) {
+        Ref<GameObject> ref(object);
+        scheduler_.After(time_.gameTime() + delaySeconds, [this, ref] {
+            if (ref) Destroy(*ref);
+        });
+        return;
+    }
+    if (object.removalPending_ || object.dead_) return;
+    object.removalPending_ = true;
+    removeQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+    if (delaySeconds > 0) {
+        Ref<Component> ref(component);
+        scheduler_.After(time_.gameTime() + delaySeconds, [this, ref] {
+            if (ref) Destroy(*ref);
+        });
+        return;
+    }
+    if (component.removed_) return;
+    component.removed_ = true;
+    removeComponentQueue_.emplace_back(component);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    RemoveNow(object);
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+}
+
+void World::RemoveNow(GameObject& object) {
+    if (object.dead_) return;
+    Ref<GameObject> self(object);
+    Deactivate(object);  // OnDisable through the subtree
+    // OnDestroy, children first.
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (Transform* child : o->transform_.children()) stack.push_back(&child->gameObject());
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        o->dead_ = true;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_) {
+                c.awoken_ = false;
+                c.OnDestroy();
+            }
+        }
+    }
+    if (!self) return;
+    // Detach the subtree from the scene, then forget every object in it.
+    Transform& t = object.transform_;
+    if (t.parent_)
+        std::erase(t.parent_->children_, &t);
+    else
+        std::erase(roots_, &object);
+    t.parent_ = nullptr;
+    for (GameObject* o : order) ForgetObject(*o);
+}
+
+void World::ForgetObject(GameObject& object) {
+    scheduler_.StopAllOn(object);
+    for (auto& c : object.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            behaviours_[b->slot_] = nullptr;
+            behavioursHaveGaps_ = true;
+        }
+}
+
+void World::RemoveComponentNow(Component& component) {
+    GameObject& object = component.gameObject();
+    DisableComponent(component);
+    if (component.awoken_) {
+        component.awoken_ = false;
+        component.OnDestroy();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        scheduler_.StopAllOf(*b);
+        behaviours_[b->slot_] = nullptr;
+        behavioursHaveGaps_ = true;
+    }
+    std::erase_if(object.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+// ---- Templates --------------------------------------------------------------------------------
+
+GameObject& World::Instantiate(const Template& recipe, const Vec3& position, const Quat& rotation, Transform* parent) {
+    BeginBuilding();
+    GameObject& root = recipe.Build(*this);
+    root.transform_.SetPositionAndRotation(position, rotation);
+    if (parent) root.transform_.SetParent(parent, true);
+    EndBuilding({&root});
+    return root;
+}
+
+void World::AddTemplate(std::string name, std::shared_ptr<const Template> recipe) {
+    templates_[std::move(name)] = std::move(recipe);
+}
+
+std::shared_ptr<const Template> World::FindTemplate(std::string_view name) const {
+    auto it = templates_.find(std::string(name));
+    return it == templates_.end() ? nullptr : it->second;
+}
+
+// ---- Scenes -----------------------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+    std::erase_if(scenes_, [&](const SceneEntry& s) { return s.name == name; });
+    scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
+    pendingScene_ = nullptr;  // entries moved; a pending pointer would dangle
+}
+
+bool World::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
+
+const World::SceneEntry* World::FindScene(std::string_view name) const {
+    for (const SceneEntry& s : scenes_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const World::SceneEntry* World::FindScene(int buildIndex) const {
+    for (const SceneEntry& s : scenes_)
+        if (s.buildIndex == buildIndex) return &s;
+    return nullptr;
+}
+
+void World::LoadScene(std::string_view name) {
+    if (const SceneEntry* scene = FindScene(name))
+        pendingScene_ = scene;
+    else
+        log_.Write("Scene '" + std::string(name) + "' is not registered");
+}
+
+void World::LoadScene(int buildIndex) {
+    if (const SceneEntry* scene = FindScene(buildIndex))
+        pendingScene_ = scene;
+    else
+        log_.Write("No scene has build index " + std::to_string(buildIndex));
+}
+
+std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
+    auto load = std::make_shared<AsyncSceneLoad>();
+    if (!FindScene(name)) {
+        log_.Write("Scene '" + std::string(name) + "' is not registered");
+        return load;  // never progresses
+    }
+    asyncSceneName_ = std::string(name);
+    pendingAsync_ = load;
+    return load;
+}
+
+std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(int buildIndex) {
+    if (const SceneEntry* scene = FindScene(buildIndex)) return LoadSceneAsync(scene->name);
+    log_.Write("No scene has build index " + std::to_string(buildIndex));
+    return std::make_shared<AsyncSceneLoad>();
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    if (const SceneEntry* scene = FindScene(name))
+        Load(*scene);
+    else
+        log_.Write("Scene '" + std::string(name) + "' is not registered");
+}
+
+int World::activeSceneBuildIndex() const {
+    const SceneEntry* scene = FindScene(activeScene_);
+    return scene ? scene->buildIndex : -1;
+}
+
+void World::UnloadScene() {
+    // Copy: removal edits the root list.
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) {
+        Ref<GameObject> ref(root);
+        if (ref) RemoveNow(*root);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+    removeQueue_.clear();
+    removeComponentQueue_.clear();
+    startQueue_.clear();
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    behavioursHaveGaps_ = false;
+    scheduler_.Clear();
+    tweens_.Clear();
+}
+
+void World::Load(const SceneEntry& scene) {
+    for (auto& system : systems_) system->OnSceneUnloading();
+    UnloadScene();
+    activeScene_ = scene.name;
+    SceneBuilder builder = scene.builder;  // the builder may register scenes
+    builder(*this);
+    if (sceneLoaded_) sceneLoaded_(activeScene_);
+}
+
+// ---- Application ------------------------------------------------------------------------------
+
+void World::OpenURL(std::string_view address) {
+    if (urlOpener_)
+        urlOpener_(address);
+    else
+        log_.Write("Open address: " + std::string(address));
+}
+
+void World::SendApplicationPause(bool paused) {
+    ForEachRunningBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+} // namespace engine

@@ -1,0 +1,259 @@
+#pragma once
+// One running game: the loaded scene's objects, the clocks, the scheduler of delayed calls and
+// sequences, the tweens, the scene registry and the modules (physics, drawing, audio) that take
+// part in the frame. Tests build as many isolated worlds as they like.
+//
+// The frame, World::Tick(realSeconds), always runs in this order:
+//   1. clocks advance (real time; game time = real time, capped by maxFrameStep, x time scale)
+//   2. a pending scene change replaces the scene
+//   3. first-frame steps: Start of every behaviour enabled since the last frame
+//   4. physics steps, while the accumulator of game time holds a whole physics step:
+//        FixedUpdate of every behaviour, then each module's OnPhysicsStep (physics steps and
+//        delivers its contacts there)
+//   5. frame steps: Update of every behaviour
+//   6. due delayed calls, then due sequences
+//   7. tweens
+//   8. after-update steps: LateUpdate of every behaviour
+//   9. drawing: each module's OnDraw
+//  10. end-of-frame removals, then each module's OnEndOfFrame
+// Behaviours step in creation order (scene file order, then order of creation). A behaviour
+// created during a frame takes its first steps in the next frame.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+
+namespace engine {
+
+class Template;
+class Assets;
+
+/// A module that takes part in the frame loop. Add with World::AddSystem.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    /// After the behaviours' FixedUpdate of each physics step; `stepSeconds` of game time.
+    virtual void OnPhysicsStep(float /*stepSeconds*/) {}
+    /// After LateUpdate.
+    virtual void OnDraw() {}
+    /// After the end-of-frame removals.
+    virtual void OnEndOfFrame() {}
+    /// Before the objects of the old scene are removed by a scene change.
+    virtual void OnSceneUnloading() {}
+};
+
+/// Progress of an asynchronous scene load (see World::LoadSceneAsync).
+struct AsyncSceneLoad {
+    /// 0 when requested, 0.9 once prepared, 1 once the new scene is active.
+    float progress = 0;
+    /// While false, the load holds at 0.9 and the old scene stays.
+    bool allowSceneActivation = true;
+    bool isDone = false;
+};
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// Runs one frame of `realSeconds` of real time (see the order above).
+    void Tick(double realSeconds);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Tweens& tweens() { return tweens_; }
+    Assets& assets() { return *assets_; }
+
+    // ---- Objects --------------------------------------------------------------------------
+    /// Creates an active object (a root, or a child of `parent`). Its components wake as they are added.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// Objects without a parent, in scene order.
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// The first active object with this name, or a path from a root ("Level_03/Target_A").
+    GameObject* Find(std::string_view nameOrPath) const;
+    /// Like Find, but also finds inactive objects.
+    GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    /// The first active-and-enabled component of type T in scene order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (GameObject* root : roots_)
+            if (T* found = root->GetComponentInChildren<T>()) {
+                if (found->isActiveAndEnabled()) return found;
+                for (T* t : root->GetComponentsInChildren<T>())
+                    if (t->isActiveAndEnabled()) return t;
+            }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (GameObject* root : roots_)
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+                if (includeInactive || t->enabled()) found.push_back(t);
+        return found;
+    }
+
+    /// Removes at the end of this frame, or after `delaySeconds` of game time.
+    void Destroy(GameObject& object, float delaySeconds = 0);
+    void Destroy(Component& component, float delaySeconds = 0);
+    /// Removes now: OnDisable, OnDestroy, then the memory. Never call it on an object whose
+    /// behaviour is running the current step unless that behaviour returns right after.
+    void DestroyImmediate(GameObject& object);
+
+    // ---- Templates ------------------------------------------------------------------------
+    /// Builds a fresh copy of a template at a world pose; its references resolve inside the copy.
+    GameObject& Instantiate(const Template& recipe, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    void AddTemplate(std::string name, std::shared_ptr<const Template> recipe);
+    std::shared_ptr<const Template> FindTemplate(std::string_view name) const;
+
+    // ---- Building (scene loader, templates) -------------------------------------------------
+    /// While building, added components don't wake; EndBuilding wakes the built roots'
+    /// hierarchies in pre-order (Awake then OnEnable per component, in component order).
+    void BeginBuilding() { ++building_; }
+    void EndBuilding(const std::vector<GameObject*>& builtRoots);
+    bool building() const { return building_ > 0; }
+
+    // ---- Scenes ---------------------------------------------------------------------------
+    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    /// Replaces the scene at the start of the next frame. Every object of the old scene is
+    /// removed; static fields are untouched. Unknown names are logged and ignored.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int buildIndex);
+    /// Loads a scene now (outside a frame: used by hosts to open the first scene).
+    void LoadSceneNow(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+    int activeSceneBuildIndex() const;
+    /// Called after each scene load with the scene's name.
+    void SetSceneLoadedListener(std::function<void(const std::string&)> listener) {
+        sceneLoaded_ = std::move(listener);
+    }
+
+    // ---- Modules ----------------------------------------------------------------------------
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *system;
+        systemIndex_[std::type_index(typeid(T))] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- Application ------------------------------------------------------------------------
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Opens an address in the system's browser (hosts set the opener; headless runs log it).
+    void OpenURL(std::string_view address);
+    void SetUrlOpener(std::function<void(std::string_view)> opener) { urlOpener_ = std::move(opener); }
+    /// Tells every active behaviour that the application went to the background or came back.
+    void SendApplicationPause(bool paused);
+
+    // ---- Called by GameObject, Component and Transform --------------------------------------
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void OnParentChanged(Transform& transform, Transform* oldParent);
+
+private:
+    struct SceneEntry {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+
+    // Frame phases, in order.
+    void AdvanceClocks(double realSeconds);
+    void ApplyPendingSceneChange();
+    void RunStartSteps();
+    void RunPhysicsSteps();
+    void RunUpdates();
+    void RunLateUpdates();
+    void Draw();
+    void FlushRemovals();
+
+    template <class Step>
+    void ForEachRunningBehaviour(Step&& step) {
+        const std::size_t count = behaviours_.size();  // behaviours added during the loop wait a frame
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isEnabledAndActive_) step(*b);
+        }
+    }
+
+    void Activate(GameObject& object);    // object became active in the hierarchy
+    void Deactivate(GameObject& object);  // object stopped being active in the hierarchy
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void RemoveNow(GameObject& object);
+    void RemoveComponentNow(Component& component);
+    void ForgetObject(GameObject& object);
+    void UnloadScene();
+    const SceneEntry* FindScene(std::string_view name) const;
+    const SceneEntry* FindScene(int buildIndex) const;
+    void Load(const SceneEntry& scene);
+    GameObject* FindIn(const std::vector<GameObject*>& roots, std::string_view nameOrPath, bool includeInactive) const;
+
+    Time time_;
+    Log log_;
+    Random random_;
+    Scheduler scheduler_;
+    Tweens tweens_;
+    std::unique_ptr<Assets> assets_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursHaveGaps_ = false;
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<GameObject>> removeQueue_;
+    std::vector<Ref<Component>> removeComponentQueue_;
+    std::uint64_t nextBehaviourOrder_ = 1;
+    int building_ = 0;
+
+    std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
+
+    std::vector<SceneEntry> scenes_;
+    std::string activeScene_;
+    const SceneEntry* pendingScene_ = nullptr;
+    std::shared_ptr<AsyncSceneLoad> pendingAsync_;
+    std::string asyncSceneName_;
+    std::function<void(const std::string&)> sceneLoaded_;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+
+    bool quitRequested_ = false;
+    std::function<void(std::string_view)> urlOpener_;
+};
+
+} // namespace engine
