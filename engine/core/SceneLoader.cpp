@@ -139,7 +139,8 @@ std::vector<GameObject*> SceneLoader::Build(World& world, const Json& objects) {
 static void CheckSceneKeys(const Json& scene) {
     if (!scene.is_object()) throw FieldError(fmt::format("expected a scene object, got {}", DescribeJson(scene)));
     for (const auto& [key, value] : scene.items())
-        if (key != "objects" && key != "buildIndex") throw FieldError(fmt::format("unknown key {}", Quoted(key)));
+        if (key != "objects" && key != "buildIndex" && key != "parts")
+            throw FieldError(fmt::format("unknown key {}", Quoted(key)));
     if (!scene.contains("objects")) throw FieldError("missing \"objects\"");
     if (auto index = scene.find("buildIndex"); index != scene.end() && !index->is_number_integer())
         throw FieldError(fmt::format("buildIndex: expected integer, got {}", DescribeJson(*index)));
@@ -210,8 +211,38 @@ std::vector<std::string> SceneLoader::LoadTemplates(World& world, const std::fil
     return errors;
 }
 
-std::string SceneLoader::RegisterSceneFile(World& world, const std::filesystem::path& file) {
+Result<Json> SceneLoader::ReadScene(const std::filesystem::path& file) {
     auto json = ReadJson(file);
+    if (!json) return json;
+    auto parts = json->find("parts");
+    if (parts == json->end()) return json;
+    if (!parts->is_array())
+        return Result<Json>::Failure(fmt::format("{}: parts: expected array of file names, got {}", file.string(), DescribeJson(*parts)));
+    Json& objects = json.value()["objects"];
+    if (objects.is_null()) objects = Json::array();
+    if (!objects.is_array())
+        return Result<Json>::Failure(fmt::format("{}: objects: expected array, got {}", file.string(), DescribeJson(objects)));
+    for (const Json& part : *parts) {
+        if (!part.is_string())
+            return Result<Json>::Failure(fmt::format("{}: parts: expected file name, got {}", file.string(), DescribeJson(part)));
+        // Parts are plain names next to the scene file; no paths that leave the content folder.
+        const std::string name = part.get<std::string>();
+        if (name.find("..") != std::string::npos || name.empty() || name.front() == '/')
+            return Result<Json>::Failure(fmt::format("{}: parts: {} must be a file name inside the scene's folder", file.string(), part.dump()));
+        const std::filesystem::path partFile = file.parent_path() / name;
+        auto partJson = ReadJson(partFile);
+        if (!partJson) return partJson;
+        auto partObjects = partJson->find("objects");
+        if (!partJson->is_object() || partObjects == partJson->end() || !partObjects->is_array() || partJson->size() != 1)
+            return Result<Json>::Failure(fmt::format("{}: expected {{\"objects\": [...]}}", partFile.string()));
+        for (Json& o : *partObjects) objects.push_back(std::move(o));
+    }
+    json->erase("parts");
+    return json;
+}
+
+std::string SceneLoader::RegisterSceneFile(World& world, const std::filesystem::path& file) {
+    auto json = ReadScene(file);
     if (!json) return json.error();
     const std::string source = file.string();
     if (std::string error = Check(world, json.value(), source); !error.empty()) return error;

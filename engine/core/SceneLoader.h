@@ -3,7 +3,10 @@
 //
 // A scene file:
 //   { "buildIndex": 5,
+//     "parts": ["Game_Play.ui.json", ...],     (optional: more objects, from files beside it)
 //     "objects": [ <object>, ... ] }
+// A part file is { "objects": [ <object>, ... ] }; its objects follow the scene's own, in order,
+// and references resolve across all of them.
 // An object:
 //   { "name": "Player", "tag": "Player", "layer": 0, "active": true,
 //     "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],   (local; Euler degrees)
@@ -31,6 +34,9 @@ class SceneLoader {
 public:
     /// Reads a JSON file; the error names the file and where parsing stopped.
     static Result<Json> ReadJson(const std::filesystem::path& file);
+
+    /// Reads a scene file and appends the objects of its parts.
+    static Result<Json> ReadScene(const std::filesystem::path& file);
 
     /// Builds `objects` (an array of object descriptions) into `world` as new roots, wakes
     /// them, and returns them. Throws FieldError naming the object path and field.
