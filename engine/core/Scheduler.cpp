@@ -42,48 +42,62 @@ void NextFrame::await_suspend(Sequence::Handle handle) const noexcept {
 
 Scheduler::~Scheduler() { Clear(); }
 
-bool Scheduler::Later(const Call& a, const Call& b) {
+bool Scheduler::Later(const Key& a, const Key& b) {
     return a.due != b.due ? a.due > b.due : a.order > b.order;
 }
 
-void Scheduler::Push(Call call) {
-    calls_.push_back(std::move(call));
-    std::push_heap(calls_.begin(), calls_.end(), Later);
+void Scheduler::Push(double due, Call call) {
+    std::uint32_t slot;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(pool_.size());
+        pool_.push_back(std::move(call));
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        pool_[slot] = std::move(call);
+    }
+    queue_.push_back({due, nextCallOrder_++, slot});
+    std::push_heap(queue_.begin(), queue_.end(), Later);
 }
 
 void Scheduler::Invoke(Behaviour& owner, std::string name, double dueGameTime, std::function<void()> operation) {
-    Push({dueGameTime, nextCallOrder_++, owner.id(), &owner, std::move(name), std::move(operation)});
+    Push(dueGameTime, {owner.id(), &owner, std::move(name), std::move(operation)});
 }
 
 void Scheduler::After(double dueGameTime, std::function<void()> operation) {
-    Push({dueGameTime, nextCallOrder_++, ObjectId{}, nullptr, {}, std::move(operation)});
+    Push(dueGameTime, {ObjectId{}, nullptr, {}, std::move(operation)});
 }
 
 void Scheduler::Cancel(const Behaviour& owner, std::string_view name) {
-    // Cancelled calls stay in the heap without an operation and are dropped when due.
-    for (Call& c : calls_)
+    // Cancelled calls stay queued without an operation and are dropped when due.
+    for (Call& c : pool_)
         if (c.ownerPtr == &owner && c.owner == owner.id() && c.name == name) c.operation = nullptr;
 }
 
 void Scheduler::CancelAll(const Behaviour& owner) {
-    for (Call& c : calls_)
+    for (Call& c : pool_)
         if (c.ownerPtr == &owner && c.owner == owner.id()) c.operation = nullptr;
 }
 
 bool Scheduler::IsPending(const Behaviour& owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+    return std::any_of(pool_.begin(), pool_.end(), [&](const Call& c) {
         return c.ownerPtr == &owner && c.owner == owner.id() && c.name == name && c.operation;
     });
 }
 
 void Scheduler::RunDueCalls(double gameTime) {
     // A call may schedule more calls; those that are already due run in this pass too, in order.
-    while (!calls_.empty() && calls_.front().due <= gameTime) {
-        std::pop_heap(calls_.begin(), calls_.end(), Later);
-        Call call = std::move(calls_.back());
-        calls_.pop_back();
-        bool ownerAlive = call.ownerPtr == nullptr || Object::IsAlive(call.owner);
-        if (call.operation && ownerAlive) call.operation();
+    while (!queue_.empty() && queue_.front().due <= gameTime) {
+        std::pop_heap(queue_.begin(), queue_.end(), Later);
+        const std::uint32_t slot = queue_.back().slot;
+        queue_.pop_back();
+        std::function<void()> operation = std::move(pool_[slot].operation);
+        const bool ownerAlive = pool_[slot].ownerPtr == nullptr || Object::IsAlive(pool_[slot].owner);
+        pool_[slot].operation = nullptr;
+        pool_[slot].ownerPtr = nullptr;
+        pool_[slot].owner = {};
+        freeSlots_.push_back(slot);  // free before running: the call may schedule another
+        if (operation && ownerAlive) operation();
     }
 }
 
@@ -194,7 +208,9 @@ std::size_t Scheduler::runningSequences() const {
 void Scheduler::Clear() {
     for (Running& r : running_) Kill(r);
     running_.clear();
-    calls_.clear();
+    queue_.clear();
+    pool_.clear();
+    freeSlots_.clear();
 }
 
 } // namespace engine

@@ -35,7 +35,7 @@ public:
     bool IsPending(const Behaviour& owner, std::string_view name) const;
     /// Runs every call due at `gameTime`, earliest first (ties in order of scheduling).
     void RunDueCalls(double gameTime);
-    std::size_t pendingCalls() const { return calls_.size(); }
+    std::size_t pendingCalls() const { return queue_.size(); }
 
     // ---- Sequences --------------------------------------------------------------------------
     /// Runs the sequence up to its first wait; keeps it if it waits. Returns its id (0 if done).
@@ -53,12 +53,16 @@ public:
 
 private:
     struct Call {
+        ObjectId owner;  // {} for world-owned calls
+        const Behaviour* ownerPtr = nullptr;
+        std::string name;
+        std::function<void()> operation;  // empty once cancelled or run
+    };
+    // The heap orders small keys; the calls themselves stay put in a pool of reused slots.
+    struct Key {
         double due;
         std::uint64_t order;
-        ObjectId owner;  // {} for world-owned calls
-        const Behaviour* ownerPtr;
-        std::string name;
-        std::function<void()> operation;
+        std::uint32_t slot;
     };
     struct Running {
         std::uint64_t id;
@@ -68,14 +72,16 @@ private:
         bool stopped = false;
     };
 
-    static bool Later(const Call& a, const Call& b);
-    void Push(Call call);
+    static bool Later(const Key& a, const Key& b);
+    void Push(double due, Call call);
     /// Resumes `leaf` and then every parent whose child ended, until one waits; false once the
     /// whole sequence ended.
     bool Advance(Sequence::Handle root, Sequence::Handle leaf);
     void Kill(Running& running);
 
-    std::vector<Call> calls_;  // a min-heap on (due, order)
+    std::vector<Key> queue_;  // a min-heap on (due, order)
+    std::vector<Call> pool_;
+    std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextCallOrder_ = 0;
     std::vector<Running> running_;
     std::uint64_t nextSequenceId_ = 1;

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Recorder.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+using engine::GameObject;
+using engine::Json;
+using engine::Ref;
+using engine::SceneLoader;
+using engine::World;
+
+namespace {
+
+struct Health : engine::Behaviour {
+    static inline int created = 0;  // a static survives scene changes
+    int hp = 100;
+    float armour = 0;
+    std::string label;
+    engine::Vec3 offset{0};
+    engine::Color tint;
+    std::vector<int> table;
+    Ref<GameObject> deadBody;
+    Ref<Health> buddy;
+    std::shared_ptr<const engine::Template> effect;
+    void Awake() override { ++created; }
+    static void Fields(engine::FieldSet<Health>& f) {
+        f("hp", &Health::hp)("armour", &Health::armour)("label", &Health::label)("offset", &Health::offset)(
+            "tint", &Health::tint)("table", &Health::table)("deadBody", &Health::deadBody)("buddy", &Health::buddy)(
+            "effect", &Health::effect);
+    }
+};
+
+struct Needy : engine::Behaviour {
+    Ref<GameObject> target;
+    static void Fields(engine::FieldSet<Needy>& f) { f("target", &Needy::target, engine::FieldFlags::Required); }
+};
+
+class SceneFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ComponentRegistry::Global().Add<Health>("Health");
+        engine::ComponentRegistry::Global().Add<Needy>("Needy");
+        Health::created = 0;
+    }
+    std::vector<GameObject*> Build(const char* objects) { return SceneLoader::Build(world, Json::parse(objects)); }
+    World world;
+};
+
+} // namespace
+
+TEST_F(SceneFiles, FieldsAndReferencesAreFilled) {
+    auto roots = Build(R"js([
+      {"name": "Level_03", "active": false, "children": [
+        {"name": "Target_A", "tag": "Enemy", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "Health", "hp": 250, "armour": 0.5, "label": "guard", "offset": [0, 1, 0],
+                         "tint": "#ff000080", "table": [1, 2, 3], "deadBody": "/Level_03/Body",
+                         "buddy": "/Level_03/Target_B"}]},
+        {"name": "Target_B", "components": [{"type": "Health", "enabled": false}]},
+        {"name": "Body"}
+      ]}])js");
+    ASSERT_EQ(roots.size(), 1u);
+    GameObject* a = world.FindIncludingInactive("Level_03/Target_A");
+    ASSERT_NE(a, nullptr);
+    auto* health = a->GetComponent<Health>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->hp, 250);
+    EXPECT_FLOAT_EQ(health->armour, 0.5f);
+    EXPECT_EQ(health->label, "guard");
+    EXPECT_EQ(health->offset, engine::Vec3(0, 1, 0));
+    EXPECT_NEAR(health->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(health->table, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(health->deadBody.get(), world.FindIncludingInactive("Level_03/Body"));
+    EXPECT_EQ(health->buddy.get(), world.FindIncludingInactive("Level_03/Target_B")->GetComponent<Health>());
+    EXPECT_FALSE(health->buddy->enabled());
+    EXPECT_EQ(a->tag(), "Enemy");
+    EXPECT_EQ(a->layer(), 8);
+    EXPECT_NEAR(a->transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(Health::created, 0) << "an inactive root wakes nothing";
+    roots[0]->SetActive(true);
+    EXPECT_EQ(Health::created, 2);
+}
+
+TEST_F(SceneFiles, TemplateCopiesResolveTheirOwnReferences) {
+    auto recipe = engine::Template::FromJson("Guard", Json::parse(R"js(
+      {"name": "Guard", "components": [{"type": "Health", "deadBody": "/Guard/Corpse"}],
+       "children": [{"name": "Corpse", "active": false}]})js"), "Guard.json");
+    world.AddTemplate("Guard", recipe);
+    GameObject& first = world.Instantiate(*recipe, {0, 0, 10}, engine::math::Euler(0, 180, 0));
+    GameObject& second = world.Instantiate(*recipe, {5, 0, 0}, {});
+    auto* h1 = first.GetComponent<Health>();
+    auto* h2 = second.GetComponent<Health>();
+    EXPECT_EQ(h1->deadBody.get(), &first.transform().GetChild(0).gameObject());
+    EXPECT_EQ(h2->deadBody.get(), &second.transform().GetChild(0).gameObject());
+    EXPECT_NE(h1->deadBody.get(), h2->deadBody.get());
+    EXPECT_EQ(first.transform().position(), engine::Vec3(0, 0, 10));
+    EXPECT_EQ(Health::created, 2);
+}
+
+TEST_F(SceneFiles, SceneInstancesOfTemplatesTakeOverrides) {
+    world.AddTemplate("Guard", engine::Template::FromJson("Guard", Json::parse(R"js(
+      {"name": "Guard", "components": [{"type": "Health", "hp": 30}]})js"), "Guard.json"));
+    Build(R"js([{"name": "Level", "children": [{"template": "Guard", "name": "Guard (2)", "position": [4, 0, 0]}]},
+              {"name": "Boss", "components": [{"type": "Health", "buddy": "/Level/Guard (2)", "effect": "Guard"}]}])js");
+    GameObject* guard = world.Find("Level/Guard (2)");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->GetComponent<Health>()->hp, 30);
+    EXPECT_EQ(guard->transform().position(), engine::Vec3(4, 0, 0));
+    auto* boss = world.Find("Boss")->GetComponent<Health>();
+    EXPECT_EQ(boss->buddy.get(), guard->GetComponent<Health>());
+    EXPECT_EQ(boss->effect, world.FindTemplate("Guard"));
+}
+
+TEST_F(SceneFiles, BadDataGetsAnErrorNamingFileObjectAndField) {
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"js({"objects": [{"name": "L", "children": [{"name": "T", "components": [{"type": "Health", "hp": "x"}]}]}]})js",
+         "scene.json: /L/T: Health.hp: expected integer, got \"x\""},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "hp": 2.5}]}]})js",
+         "scene.json: /T: Health.hp: expected integer, got 2.5"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "hpp": 1}]}]})js",
+         "scene.json: /T: Health: unknown field \"hpp\""},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Wealth"}]}]})js",
+         "scene.json: /T: unknown component type \"Wealth\""},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "deadBody": "/Nowhere"}]}]})js",
+         "scene.json: /T: Health.deadBody: no object at \"/Nowhere\""},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "buddy": "/T/Child"}], "children": [{"name": "Child"}]}]})js",
+         "scene.json: /T: Health.buddy: object \"/T/Child\" has no Health"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "table": [1, "two"]}]}]})js",
+         "scene.json: /T: Health.table: [1]: expected integer, got \"two\""},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "offset": [1, 2]}]}]})js",
+         "scene.json: /T: Health.offset: expected [x, y, z], got an array of 2"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "effect": "Nope"}]}]})js",
+         "scene.json: /T: Health.effect: no template named \"Nope\""},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Needy"}]}]})js",
+         "scene.json: /T: Needy.target: required, but missing"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Needy", "target": null}]}]})js",
+         "scene.json: /T: Needy.target: required, got null"},
+        {R"js({"objects": [{"name": "T", "layer": 40}]})js", "scene.json: /T: layer: expected 0..31, got 40"},
+        {R"js({"objects": [{"name": "T", "colour": [1, 0, 0]}]})js", "scene.json: /T: unknown key \"colour\""},
+        {R"js({"objects": [{"components": []}]})js", "scene.json: /: an object without a \"name\""},
+        {R"js({"objects": [{"name": "T", "template": "Missing"}]})js", "scene.json: /T: no template named \"Missing\""},
+        {R"js({"object": []})js", "scene.json: unknown key \"object\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SceneLoader::Check(world, Json::parse(c.scene), "scene.json"), c.error) << c.scene;
+    }
+    EXPECT_EQ(Health::created, 0) << "checking runs no game code";
+    EXPECT_TRUE(world.roots().empty()) << "checking builds nothing in the real world";
+}
+
+TEST_F(SceneFiles, UnreadableFilesAreReportedWithTheirName) {
+    auto dir = std::filesystem::temp_directory_path() / ("scenes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Broken.json") << "{\"objects\": [";
+    EXPECT_NE(SceneLoader::RegisterSceneFile(world, dir / "Broken.json").find("Broken.json: not valid JSON"), std::string::npos);
+    EXPECT_NE(SceneLoader::RegisterSceneFile(world, dir / "Missing.json").find("Missing.json: cannot open the file"), std::string::npos);
+    EXPECT_FALSE(world.HasScene("Broken"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneFiles, ScenePartsAreJoinedAndReferToEachOther) {
+    auto dir = std::filesystem::temp_directory_path() / ("parts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Play.json") << R"js({"buildIndex": 5, "parts": ["Play.rig.json"],
+        "objects": [{"name": "UI", "components": [{"type": "Health", "deadBody": "/Player"}]}]})js";
+    std::ofstream(dir / "Play.rig.json") << R"js({"objects": [{"name": "Player"}]})js";
+    ASSERT_EQ(SceneLoader::RegisterSceneFile(world, dir / "Play.json"), "");
+    world.LoadScene(5);
+    world.Tick(0.02);
+    EXPECT_EQ(world.activeScene(), "Play");
+    EXPECT_EQ(world.Find("UI")->GetComponent<Health>()->deadBody.get(), world.Find("Player"));
+    std::ofstream(dir / "Escape.json") << R"js({"parts": ["../Play.rig.json"], "objects": []})js";
+    EXPECT_NE(SceneLoader::RegisterSceneFile(world, dir / "Escape.json").find("must be a file name inside"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Scenes, ChangingSceneRemovesEveryObjectAndKeepsStatics) {
+    engine::ComponentRegistry::Global().Add<Health>("Health");
+    World world;
+    static int menuBuilt = 0;
+    world.RegisterScene("MainMenu", 0, [](World& w) {
+        ++menuBuilt;
+        w.CreateObject("Menu").AddComponent<Health>();
+    });
+    world.RegisterScene("Game_Play", 5, [](World& w) { w.CreateObject("Player").AddComponent<Health>(); });
+    world.LoadSceneNow("MainMenu");
+    Ref<GameObject> menu(world.Find("Menu"));
+    ASSERT_TRUE(menu);
+    Health::created = 42;  // a static of the game
+    world.LoadScene(5);
+    EXPECT_TRUE(menu) << "the change waits for the next frame";
+    world.Tick(0.02);
+    EXPECT_FALSE(menu);
+    EXPECT_EQ(world.activeScene(), "Game_Play");
+    EXPECT_EQ(world.activeSceneBuildIndex(), 5);
+    EXPECT_EQ(world.roots().size(), 1u);
+    EXPECT_EQ(Health::created, 43) << "statics are untouched; the new scene's behaviour woke";
+    world.LoadScene("Game_Play");  // reloading a scene builds it afresh
+    world.Tick(0.02);
+    EXPECT_EQ(Health::created, 44);
+    EXPECT_EQ(menuBuilt, 1);
+}
+
+TEST(Scenes, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
+    World world;
+    world.RegisterScene("MainMenu", 0, [](World& w) { w.CreateObject("Menu"); });
+    world.RegisterScene("Game_Play", 5, [](World& w) { w.CreateObject("Player"); });
+    world.LoadSceneNow("MainMenu");
+    auto load = world.LoadSceneAsync(5);
+    load->allowSceneActivation = false;
+    for (int i = 0; i < 10; ++i) world.Tick(0.02);
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->isDone);
+    EXPECT_EQ(world.activeScene(), "MainMenu");
+    load->allowSceneActivation = true;
+    world.Tick(0.02);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_FLOAT_EQ(load->progress, 1.0f);
+    EXPECT_EQ(world.activeScene(), "Game_Play");
+    EXPECT_NE(world.Find("Player"), nullptr);
+}
