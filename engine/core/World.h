@@ -95,17 +95,15 @@ public:
     GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
-    /// The first active-and-enabled component of type T in scene order.
+    /// The first active-and-enabled component of type T in scene order, or nullptr.
     template <class T>
     T* FindObjectOfType() const {
         for (GameObject* root : roots_)
-            if (T* found = root->GetComponentInChildren<T>()) {
-                if (found->isActiveAndEnabled()) return found;
-                for (T* t : root->GetComponentsInChildren<T>())
-                    if (t->isActiveAndEnabled()) return t;
-            }
+            for (T* t : root->GetComponentsInChildren<T>())
+                if (t->enabled()) return t;
         return nullptr;
     }
+    /// Every enabled component of type T on active objects (or every one, if asked), in scene order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
