@@ -1,0 +1,210 @@
+#pragma once
+// Keys, mouse, touches, virtual axes and buttons of one World.
+//
+// The host (the platform layer, a test, the scenario runner) feeds events between frames:
+// KeyDown/KeyUp, MouseMove/MouseButtonDown/MouseButtonUp/MouseScroll, FingerDown/FingerMove/
+// FingerUp/FingerCancel, SetAxisValue. At the start of each frame (World::Tick calls
+// OnFrameStart right after the clocks advance, before any behaviour step) the queued events
+// become this frame's state; everything the game reads during the frame is that state:
+//
+//  - Edges (GetKeyDown, GetButtonUp, a touch's Began/Ended...) last exactly one frame.
+//  - A press and its release fed before the same frame are split: the press shows this frame
+//    (held and down), the release on the next frame, so no tap is lost and GetKey sees it.
+//  - The mouse acts as one finger (id kMouseFingerId) while mouseActsAsFinger is on (desktop);
+//    phone hosts switch it off and feed fingers.
+//  - Pointer listeners (the interface) see each finger's down/move/up in event order and may
+//    claim a finger; claimed fingers go to no touch area (see TouchAreas).
+//
+// Virtual axes (GetAxis smoothed, GetAxisRaw not):
+//   "Horizontal"        A/D and left/right arrows, -1..1 (+ host value)
+//   "Vertical"          S/W and down/up arrows, -1..1 (+ host value)
+//   "Mouse X"           mouse movement this frame x mouseSensitivity (0.1 per pixel), right > 0
+//   "Mouse Y"           same, UP > 0 (screen positions grow downwards, this axis does not)
+//   "Mouse ScrollWheel" wheel this frame, 0.1 per notch, away from the user > 0
+// plus whatever drag areas feed them (TouchAreas::DragOptions) and SetAxisValue.
+// Buttons: "Fire1" (left mouse, left ctrl), "Fire2" (right mouse, left alt), "Jump" (space),
+// plus press areas feeding them. Unknown axis or button names read 0/false and are logged once.
+//
+//   auto& input = engine::Input::Of(world());
+//   if (input.GetButtonDown("Fire2")) Zoom();
+//   float look = input.GetAxis("Mouse X");
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/input/Key.h"
+#include "engine/input/Rect.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchAreas.h"
+
+namespace engine {
+
+/// A finger's change as the interface sees it (screen pixels, top-left origin, y down).
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    int pointerId = 0;  ///< the finger id
+    Vec2 position{0};
+};
+
+class Input final : public WorldSystem {
+public:
+    /// The finger id of the mouse when it acts as a finger.
+    static constexpr int kMouseFingerId = -1;
+    /// Mouse buttons: 0 left, 1 right, 2 middle.
+    static constexpr int kMouseButtons = 3;
+
+    explicit Input(World& world);
+
+    /// The world's Input, installed on first use. Call it from behaviours or the host, never
+    /// from inside another module's frame hook (use Find there).
+    static Input& Of(World& world);
+    /// The world's Input, or nullptr if none was installed.
+    static Input* Find(const World& world);
+
+    // ---- Fed by the host between frames ------------------------------------------------------
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    /// Screen pixels, top-left origin, y down.
+    void MouseMove(const Vec2& position);
+    void MouseButtonDown(int button);
+    void MouseButtonUp(int button);
+    /// Wheel notches, away from the user > 0.
+    void MouseScroll(float notches);
+    void FingerDown(int fingerId, const Vec2& position);
+    void FingerMove(int fingerId, const Vec2& position);
+    void FingerUp(int fingerId, const Vec2& position);
+    void FingerCancel(int fingerId);
+    /// A value an axis holds until changed (a gamepad stick, an on-screen joystick); added to
+    /// what keys, mouse and drag areas give. 0 to release.
+    void SetAxisValue(std::string_view axis, float value);
+    /// Whether the mouse also acts as a finger (desktop: on; phones: off).
+    void SetMouseActsAsFinger(bool on) { mouseActsAsFinger_ = on; }
+    bool mouseActsAsFinger() const { return mouseActsAsFinger_; }
+    /// Axis units per pixel of mouse movement for "Mouse X"/"Mouse Y" (0.1 by default).
+    void SetMouseSensitivity(float unitsPerPixel) { mouseSensitivity_ = unitsPerPixel; }
+
+    /// Turns the events fed since the last frame into this frame's state. Called by
+    /// OnFrameStart; `realSeconds` is this frame's real length (for axis smoothing).
+    void BeginFrame(float realSeconds);
+    void OnFrameStart() override;
+
+    // ---- Read by the game during the frame ----------------------------------------------------
+    float GetAxis(std::string_view name) const;
+    float GetAxisRaw(std::string_view name) const;
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+
+    bool GetKey(Key key) const;
+    bool GetKeyDown(Key key) const;
+    bool GetKeyUp(Key key) const;
+    /// By key name (see KeyFromName); unknown names read false and are logged once.
+    bool GetKey(std::string_view name) const;
+    bool GetKeyDown(std::string_view name) const;
+    bool GetKeyUp(std::string_view name) const;
+    /// Any key or mouse button held / pressed this frame.
+    bool anyKey() const;
+    bool anyKeyDown() const;
+
+    /// Screen pixels, top-left origin, y down.
+    Vec2 mousePosition() const { return mousePosition_; }
+    /// Movement of the mouse this frame, screen pixels (y down).
+    Vec2 mouseDelta() const { return mouseDelta_; }
+    /// Wheel notches this frame.
+    float mouseScrollDelta() const { return scrollDelta_; }
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+
+    /// Fingers listed this frame (Ended and Canceled ones for their last frame), in the order
+    /// they went down.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// Throws std::out_of_range for an index outside 0..touchCount()-1.
+    const Touch& GetTouch(int index) const;
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    TouchAreas& touchAreas() { return touchAreas_; }
+    const TouchAreas& touchAreas() const { return touchAreas_; }
+
+    /// Listeners see every finger change in order during BeginFrame, before touch areas do; a
+    /// listener returning true on a Down claims that finger until it lifts.
+    using PointerListener = std::function<bool(const PointerEvent&)>;
+    int AddPointerListener(PointerListener listener);
+    void RemovePointerListener(int id);
+    /// Whether a listener claimed this finger (true until the finger is no longer listed).
+    bool IsClaimed(int fingerId) const;
+
+private:
+    enum class EventKind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, FingerDown, FingerMove, FingerUp, FingerCancel };
+    struct Event {
+        EventKind kind;
+        int code = 0;  // key, mouse button or finger id
+        Vec2 position{0};
+        float amount = 0;
+    };
+    struct Edge {
+        bool held = false;
+        bool down = false;  // this frame
+        bool up = false;    // this frame
+    };
+    struct Finger {
+        Touch touch;
+        bool claimed = false;
+    };
+    struct SmoothedAxis {
+        float value = 0;
+    };
+
+    void Queue(Event event) { queue_.push_back(event); }
+    bool Apply(const Event& event);  // false: defer to the next frame
+    bool Press(Edge& edge);
+    bool Release(Edge& edge);
+    void BeginFinger(int id, const Vec2& position);
+    void MoveFinger(int id, const Vec2& position);
+    bool EndFinger(int id, const Vec2* position, TouchPhase phase);
+    Finger* FindFinger(int id);
+    void Notify(PointerEvent::Kind kind, Finger& finger);
+    void StepSmoothedAxes(float realSeconds);
+    float KeyAxis(Key negative, Key positive, Key altNegative, Key altPositive) const;
+    float HostValue(std::string_view axis) const;
+    bool KnownButton(std::string_view name) const;
+    void Unknown(std::string_view what, std::string_view name) const;
+
+    World* world_;
+    std::vector<Event> queue_;
+    std::array<Edge, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::array<Edge, kMouseButtons> mouseButtons_{};
+    Vec2 mousePosition_{0};
+    Vec2 mouseDelta_{0};
+    Vec2 mouseFramePosition_{0};  // where the mouse was at the start of the frame
+    float scrollDelta_ = 0;
+    float mouseSensitivity_ = 0.1f;
+    bool mouseActsAsFinger_ = true;
+
+    std::vector<Finger> fingers_;
+    std::vector<Touch> touches_;
+    TouchAreas touchAreas_;
+
+    std::unordered_map<std::string, float> hostAxes_;
+    SmoothedAxis horizontal_;
+    SmoothedAxis vertical_;
+
+    struct Listener {
+        int id;
+        PointerListener call;
+    };
+    std::vector<Listener> listeners_;
+    int nextListenerId_ = 1;
+
+    mutable std::unordered_set<std::string> reportedUnknown_;
+};
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The root of a piece of interface: everything below it is laid out in canvas units on the whole
+// screen. Canvas units become pixels by the scale factor, so a layout made for the reference
+// resolution fits other screens. Canvases draw in ascending sort order (ties: scene order); a
+// Canvas below another Canvas is ignored (its widgets belong to the outer one).
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    enum class ScaleMode {
+        ConstantPixelSize,   ///< 0: one canvas unit = `scaleFactor` pixels
+        MatchWidthOrHeight,  ///< 1: blend of width and height ratios by `matchWidthOrHeight`
+        Expand,              ///< 2: the smaller ratio: the whole reference layout fits (scale to fit)
+        Shrink               ///< 3: the larger ratio: the reference layout fills the screen
+    };
+
+    /// Higher draws later (on top) and gets taps first.
+    int sortOrder = 0;
+    /// Screen size the layout was made for, pixels (typical 1280 x 720).
+    Vec2 referenceResolution{1280, 720};
+    ScaleMode scaleMode = ScaleMode::Expand;
+    /// MatchWidthOrHeight: 0 follows the width ratio, 1 the height ratio, 0.5 the geometric mean.
+    float matchWidthOrHeight = 0;
+    /// ConstantPixelSize: pixels per canvas unit.
+    float scaleFactor = 1;
+
+    /// Pixels per canvas unit on a screen of `screenSize` pixels.
+    float ScaleFactor(const Vec2& screenSize) const;
+    /// The canvas's size in canvas units (the screen divided by the scale factor).
+    Vec2 CanvasSize(const Vec2& screenSize) const { return screenSize / ScaleFactor(screenSize); }
+
+    static void Fields(FieldSet<Canvas>& f) {
+        f("sortOrder", &Canvas::sortOrder)("referenceResolution", &Canvas::referenceResolution)(
+            "scaleMode", &Canvas::scaleMode)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
+            "scaleFactor", &Canvas::scaleFactor);
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Immediate-mode labels: texts that behaviours put on screen for one frame from their steps
+// (Update, LateUpdate...). The list is cleared at the start of each frame, so a label shows only
+// while its behaviour keeps drawing it.
+//
+//   engine::Labels::Draw(world(), {20, 20, 300, 40}, "SCORE " + std::to_string(Score),
+//                        {.fontSize = 35, .color = engine::Color::Black(),
+//                         .alignment = engine::TextAlignment::MiddleLeft});
+//
+// A renderer draws items() after every canvas (on top), in the order added: each label's text
+// (Runs(), sizes in pixels) in its rect (screen pixels, top-left origin, y down) with the style.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/input/Rect.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextAlignment.h"
+
+namespace engine {
+
+struct LabelStyle {
+    int fontSize = 14;  ///< pixels
+    Color color = Color::White();
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    bool wrap = true;
+    bool richText = true;
+    std::string font;  ///< font asset name; empty for the default font
+};
+
+struct Label {
+    Rect rect;  ///< screen pixels, top-left origin, y down
+    std::string text;
+    LabelStyle style;
+    /// The text split by size markup (one run with the style's size when richText is off).
+    std::vector<TextRun> Runs() const;
+};
+
+class Labels final : public WorldSystem {
+public:
+    /// The world's label list, installed on first use (never from another module's frame hook).
+    static Labels& Of(World& world);
+    static Labels* Find(const World& world);
+    /// Adds a label for this frame.
+    static void Draw(World& world, const Rect& rect, std::string text, const LabelStyle& style = {});
+
+    void Add(const Rect& rect, std::string text, const LabelStyle& style = {});
+    const std::vector<Label>& items() const { return items_; }
+
+    void OnFrameStart() override { items_.clear(); }
+
+private:
+    std::vector<Label> items_;
+};
+
+} // namespace engine

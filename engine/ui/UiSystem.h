@@ -1,0 +1,94 @@
+#pragma once
+// Owns the screen size and routes fingers to the interface.
+//
+// Taps: the topmost graphic under a finger that is a raycast target (Graphic::raycastTarget,
+// active and enabled, on an active canvas) takes it. Topmost: the canvas with the higher sort
+// order, then (same canvas) the later graphic in hierarchy order (pre-order: a child after its
+// parent, later siblings after earlier ones, later components after earlier ones). That graphic's
+// nearest Selectable (on its object or an ancestor, within the canvas) gets the finger if it is
+// interactable. A non-interactable control, or a graphic with no control, calls nothing AND blocks
+// the widgets beneath it: the player never triggers something hidden under what they see. Either
+// way the finger is claimed, so touch areas under the interface don't see it.
+//
+// Real fingers arrive through Input's pointer listener (installed by the constructor); the
+// scenario runner's tap uses TapObject/Tap, which go through the same PointerDown/PointerUp.
+//
+// A renderer reads CanvasesInDrawOrder()/GraphicsInDrawOrder() (draw in that order, back to
+// front), screenSize(), and then Labels on top.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Result.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class UiSystem final : public WorldSystem {
+public:
+    /// Pointer id used by Tap and TapObject.
+    static constexpr int kTapPointerId = -1000;
+
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    /// The world's UiSystem (and Input), installed on first use; never from another module's
+    /// frame hook (use Find there).
+    static UiSystem& Of(World& world);
+    static UiSystem* Find(const World& world);
+
+    /// Screen size in pixels (1280 x 720 until the host sets it).
+    Vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(const Vec2& pixels) { screenSize_ = pixels; }
+
+    // ---- Pointer routing (screen pixels, top-left origin, y down) -------------------------------
+    /// Returns whether the interface took the finger (a raycast target was under it).
+    bool PointerDown(int pointerId, const Vec2& position);
+    void PointerMove(int pointerId, const Vec2& position);
+    void PointerUp(int pointerId, const Vec2& position);
+    void PointerCancel(int pointerId);
+    /// A finger going down and up at once at `position`.
+    void Tap(const Vec2& position);
+    /// Taps the centre of the screen rectangle of the object at `path` (see World::Find).
+    /// Returns the point tapped, or what was wrong ("no active object at \"Menu/Play\"",
+    /// "object \"Menu/Play\" has no RectTransform").
+    Result<Vec2> TapObject(std::string_view path);
+    /// The centre of an object's screen rectangle, or nothing without a RectTransform.
+    std::optional<Vec2> ScreenCentre(const GameObject& object) const;
+
+    // ---- Queries ------------------------------------------------------------------------------
+    /// The topmost raycast-target graphic under a point, or nullptr.
+    Graphic* RaycastTarget(const Vec2& position) const;
+    /// The control that a tap at this point reaches (nullptr if none, or if it is blocked or
+    /// not interactable).
+    Selectable* SelectableAt(const Vec2& position) const;
+    /// Active and enabled root canvases, back to front.
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+    /// Active and enabled graphics of those canvases, back to front.
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+
+    void OnSceneUnloading() override;
+
+private:
+    struct Press {
+        int pointerId;
+        Ref<Selectable> target;  // empty: the finger hit a blocker or nothing
+        Vec2 pressPosition;
+    };
+    Press* FindPress(int pointerId);
+    bool HandlePointer(const PointerEvent& event);
+
+    World* world_;
+    Vec2 screenSize_{1280, 720};
+    std::vector<Press> presses_;
+    int listenerId_ = 0;
+};
+
+} // namespace engine
