@@ -1,0 +1,190 @@
+#include "engine/audio/ClipSynthesizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRate = static_cast<float>(ClipSynthesizer::kSampleRate);
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+/// A mono buffer being built, in floats, time in seconds.
+class Signal {
+public:
+    explicit Signal(float seconds) : samples_(static_cast<std::size_t>(seconds * kRate)) {}
+
+    std::size_t size() const { return samples_.size(); }
+    static float TimeOf(std::size_t i) { return static_cast<float>(i) / kRate; }
+    float& operator[](std::size_t i) { return samples_[i]; }
+
+    /// Adds `source(t)` for t from 0, starting `start` seconds in; t is the event's own time.
+    void Add(float start, const std::function<float(float)>& source) {
+        for (std::size_t i = static_cast<std::size_t>(start * kRate); i < samples_.size(); ++i)
+            samples_[i] += source(TimeOf(i) - start);
+    }
+
+    /// Scales to a peak of `peak` (of full scale) and converts to 16-bit.
+    std::vector<std::int16_t> ToPcm(float peak) const {
+        float highest = 0;
+        for (float s : samples_) highest = std::max(highest, std::fabs(s));
+        const float gain = highest > 0 ? peak * 32767.0f / highest : 0.0f;
+        std::vector<std::int16_t> pcm(samples_.size());
+        for (std::size_t i = 0; i < samples_.size(); ++i)
+            pcm[i] = static_cast<std::int16_t>(std::lround(samples_[i] * gain));
+        return pcm;
+    }
+
+private:
+    std::vector<float> samples_;
+};
+
+float Decay(float t, float tau) { return std::exp(-t / tau); }
+float Attack(float t, float rise) { return t < rise ? t / rise : 1.0f; }
+
+/// White noise through a one-pole low-pass at `cutoffHz`; each call keeps its own state.
+std::function<float()> FilteredNoise(Random& random, float cutoffHz) {
+    const float a = 1.0f - std::exp(-kTwoPi * cutoffHz / kRate);
+    return [&random, a, y = 0.0f]() mutable {
+        y += a * (random.Range(-1.0f, 1.0f) - y);
+        return y;
+    };
+}
+
+/// Phase in cycles of a tone whose frequency slides from `fromHz` to `toHz` with time constant
+/// `tau` (the integral of the frequency, so the sweep has no clicks).
+float SweepPhase(float t, float fromHz, float toHz, float tau) {
+    return toHz * t + (fromHz - toHz) * tau * (1.0f - Decay(t, tau));
+}
+
+/// A metallic tick: a ringing partial over a burst of bright noise.
+void AddTick(Signal& signal, Random& random, float start, float ringHz, float tau, float gain) {
+    auto noise = FilteredNoise(random, 6000);
+    signal.Add(start, [&, ringHz, tau, gain](float t) {
+        const float env = Attack(t, 0.0005f) * Decay(t, tau);
+        return gain * env * (0.6f * std::sin(kTwoPi * ringHz * t) + 0.8f * noise() * Decay(t, tau * 0.4f));
+    });
+}
+
+std::vector<std::int16_t> Shot() {
+    Random random(1);
+    Signal s(0.7f);
+    auto crack = FilteredNoise(random, 3500);
+    auto rumble = FilteredNoise(random, 700);
+    s.Add(0, [&](float t) {
+        const float thump = std::sin(kTwoPi * SweepPhase(t, 95, 42, 0.08f));
+        return Attack(t, 0.002f) * (1.0f * crack() * Decay(t, 0.045f) + 0.7f * thump * Decay(t, 0.12f) +
+                                    0.35f * rumble() * Decay(t, 0.25f));
+    });
+    return s.ToPcm(0.95f);
+}
+
+std::vector<std::int16_t> Bolt() {
+    Random random(2);
+    Signal s(0.45f);
+    AddTick(s, random, 0.0f, 2400, 0.012f, 1.0f);
+    auto slide = FilteredNoise(random, 2500);
+    s.Add(0.03f, [&](float t) { return t < 0.17f ? 0.12f * slide() * std::sin(kTwoPi * t / 0.34f) : 0.0f; });
+    AddTick(s, random, 0.22f, 1800, 0.016f, 0.9f);
+    return s.ToPcm(0.8f);
+}
+
+std::vector<std::int16_t> Reload() {
+    Random random(3);
+    Signal s(0.9f);
+    AddTick(s, random, 0.0f, 1500, 0.02f, 0.8f);
+    s.Add(0.35f, [](float t) { return 0.9f * std::sin(kTwoPi * 300 * t) * Attack(t, 0.002f) * Decay(t, 0.03f); });
+    AddTick(s, random, 0.35f, 2000, 0.015f, 0.9f);
+    AddTick(s, random, 0.62f, 2600, 0.01f, 1.0f);
+    return s.ToPcm(0.8f);
+}
+
+std::vector<std::int16_t> Hit() {
+    Random random(4);
+    Signal s(0.3f);
+    auto body = FilteredNoise(random, 600);
+    s.Add(0, [&](float t) {
+        const float thud = std::sin(kTwoPi * SweepPhase(t, 120, 65, 0.05f));
+        return Attack(t, 0.001f) * (thud * Decay(t, 0.06f) + 1.5f * body() * Decay(t, 0.04f));
+    });
+    return s.ToPcm(0.9f);
+}
+
+std::vector<std::int16_t> Click() {
+    Signal s(0.06f);
+    s.Add(0, [](float t) { return std::sin(kTwoPi * 1800 * t) * Attack(t, 0.001f) * Decay(t, 0.008f); });
+    return s.ToPcm(0.6f);
+}
+
+std::vector<std::int16_t> Bark() {
+    Random random(5);
+    Signal s(0.45f);
+    auto breath = FilteredNoise(random, 1800);
+    s.Add(0, [&](float t) {
+        // The voice drops from a yelp to a growl; harmonics 2 to 4 carry the "wuh" of the bark.
+        const float phase = SweepPhase(t, 520, 330, 0.05f);
+        float tone = 0;
+        for (int k = 1; k <= 8; ++k) {
+            const float formant = (k >= 2 && k <= 4) ? 1.0f : 0.35f;
+            tone += formant / static_cast<float>(k) * std::sin(kTwoPi * static_cast<float>(k) * phase);
+        }
+        const float env = Attack(t, 0.012f) * (t < 0.12f ? 1.0f : Decay(t - 0.12f, 0.05f));
+        return env * (tone + 0.4f * breath());
+    });
+    return s.ToPcm(0.9f);
+}
+
+std::vector<std::int16_t> Engine() {
+    // One second with every partial at a whole number of hertz, so the end meets the start.
+    Signal s(1.0f);
+    constexpr float kPartials[] = {1.0f, 0.6f, 0.45f, 0.3f, 0.2f, 0.1f};
+    s.Add(0, [&](float t) {
+        float hum = 0.5f * std::sin(kTwoPi * 25 * t);
+        for (int k = 0; k < 6; ++k) hum += kPartials[k] * std::sin(kTwoPi * 50.0f * static_cast<float>(k + 1) * t);
+        return hum * (1.0f + 0.25f * std::sin(kTwoPi * 8 * t));
+    });
+    return s.ToPcm(0.7f);
+}
+
+struct Recipe {
+    std::string_view name;
+    std::vector<std::int16_t> (*make)();
+};
+
+constexpr Recipe kRecipes[] = {{"shot", Shot}, {"bolt", Bolt},   {"reload", Reload}, {"hit", Hit},
+                               {"click", Click}, {"bark", Bark}, {"engine", Engine}};
+
+} // namespace
+
+const std::vector<std::string_view>& ClipSynthesizer::Names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const Recipe& r : kRecipes) out.push_back(r.name);
+        return out;
+    }();
+    return names;
+}
+
+std::shared_ptr<AudioClip> ClipSynthesizer::Make(std::string_view name) {
+    for (const Recipe& r : kRecipes)
+        if (r.name == name) {
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = std::string(name);
+            clip->sampleRate = kSampleRate;
+            clip->samples = r.make();
+            return clip;
+        }
+    return nullptr;
+}
+
+void ClipSynthesizer::AddAll(Assets& assets) {
+    for (std::string_view name : Names()) assets.Add(std::string(name), Make(name));
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The game's sounds, made in code at start-up from noise, sines and envelopes: no sound files.
+// The same name always gives the same samples.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class Assets;
+
+class ClipSynthesizer {
+public:
+    /// Sample rate of every synthesised clip, in samples per second.
+    static constexpr int kSampleRate = 22050;
+
+    /// The clips on offer: "shot", "bolt", "reload", "hit", "click", "bark", "engine" (a hum that
+    /// loops without a seam).
+    static const std::vector<std::string_view>& Names();
+    /// Builds the named clip, or returns nullptr for an unknown name.
+    static std::shared_ptr<AudioClip> Make(std::string_view name);
+    /// Adds every clip of Names() to `assets` under its name (before loading scene files).
+    static void AddAll(Assets& assets);
+};
+
+} // namespace engine
