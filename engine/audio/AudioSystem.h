@@ -2,6 +2,11 @@
 // The World's sound: owns the device, keeps the voices of every AudioSource where their objects
 // are and the device's ears where the AudioListener is (once per frame, at drawing), and holds
 // the global audio pause, which lasts across scene loads.
+//
+// A host installs it before loading scenes, together with the clips the scene files name:
+//   engine::ClipSynthesizer::AddAll(world.assets());
+//   world.AddSystem<engine::AudioSystem>(world, engine::OpenALAudio::Create({false, sink}));
+// Otherwise the first enabled source or listener installs one with a silent NullAudio.
 
 #include <memory>
 #include <vector>
