@@ -24,6 +24,8 @@ World::~World() {
 
 void World::Tick(double realSeconds) {
     AdvanceClocks(realSeconds);
+    // By index: a frame-start hook may install another module.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
     ApplyPendingSceneChange();
     RunStartSteps();
     RunPhysicsSteps();
@@ -34,7 +36,7 @@ void World::Tick(double realSeconds) {
     RunLateUpdates();
     Draw();
     FlushRemovals();
-    for (auto& system : systems_) system->OnEndOfFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
 }
 
 void World::AdvanceClocks(double realSeconds) {
@@ -89,7 +91,8 @@ void World::RunPhysicsSteps() {
         const float step = time_.physicsStep_;  // a FixedUpdate may change it for later steps
         time_.inPhysicsStep_ = true;
         ForEachRunningBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (auto& system : systems_) system->OnPhysicsStep(step);
+        // By index here and below: a module may install another one lazily during its step.
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(step);
         time_.inPhysicsStep_ = false;
         time_.physicsAccumulator_ -= step;
         time_.physicsTime_ += step;
@@ -106,7 +109,7 @@ void World::RunLateUpdates() {
 }
 
 void World::Draw() {
-    for (auto& system : systems_) system->OnDraw();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDraw();
 }
 
 void World::FlushRemovals() {

@@ -4,7 +4,9 @@
 // part in the frame. Tests build as many isolated worlds as they like.
 //
 // The frame, World::Tick(realSeconds), always runs in this order:
-//   1. clocks advance (real time; game time = real time, capped by maxFrameStep, x time scale)
+//   1. clocks advance (real time; game time = real time, capped by maxFrameStep, x time scale),
+//      then each module's OnFrameStart (input turns the events fed since the last frame into
+//      this frame's state; interface taps call their listeners here)
 //   2. a pending scene change replaces the scene
 //   3. first-frame steps: Start of every behaviour enabled since the last frame
 //   4. physics steps, while the accumulator of game time holds a whole physics step:
@@ -45,6 +47,8 @@ class Assets;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    /// At the start of each frame, right after the clocks advance, before any behaviour step.
+    virtual void OnFrameStart() {}
     /// After the behaviours' FixedUpdate of each physics step; `stepSeconds` of game time.
     virtual void OnPhysicsStep(float /*stepSeconds*/) {}
     /// After LateUpdate.
