@@ -150,41 +150,49 @@ private:
         Vec2 position{0};
         float amount = 0;
     };
+    /// Held state and this frame's edges of a key, a mouse button or a virtual button.
     struct Edge {
         bool held = false;
-        bool down = false;  // this frame
-        bool up = false;    // this frame
+        bool down = false;
+        bool up = false;
     };
     struct Finger {
         Touch touch;
+        Vec2 framePosition{0};  // where it was at the start of the frame
         bool claimed = false;
     };
-    struct SmoothedAxis {
-        float value = 0;
+    /// A key, mouse button or finger: the unit within which event order is kept when deferring.
+    struct Channel {
+        int group;
+        int code;
+        friend bool operator==(const Channel&, const Channel&) = default;
     };
 
-    void Queue(Event event) { queue_.push_back(event); }
-    bool Apply(const Event& event);  // false: defer to the next frame
-    bool Press(Edge& edge);
-    bool Release(Edge& edge);
-    void BeginFinger(int id, const Vec2& position);
+    static Channel ChannelOf(const Event& event);
+    bool Apply(const Event& event);  // false: the event belongs to the next frame
+    static bool Press(Edge& edge);
+    static bool Release(Edge& edge);
+    bool BeginFinger(int id, const Vec2& position);
     void MoveFinger(int id, const Vec2& position);
     bool EndFinger(int id, const Vec2* position, TouchPhase phase);
     Finger* FindFinger(int id);
     void Notify(PointerEvent::Kind kind, Finger& finger);
-    void StepSmoothedAxes(float realSeconds);
+    void UpdateVirtualButtons();
+    void StepSmoothedAxis(float& value, float target, float realSeconds) const;
     float KeyAxis(Key negative, Key positive, Key altNegative, Key altPositive) const;
-    float HostValue(std::string_view axis) const;
-    bool KnownButton(std::string_view name) const;
+    float AxisValue(std::string_view name, bool raw) const;
+    const Edge* FindButton(std::string_view name) const;
+    const Edge& KeyEdge(Key key) const;
     void Unknown(std::string_view what, std::string_view name) const;
 
     World* world_;
     std::vector<Event> queue_;
+    float frameSeconds_ = 0;
     std::array<Edge, static_cast<std::size_t>(Key::Count)> keys_{};
     std::array<Edge, kMouseButtons> mouseButtons_{};
     Vec2 mousePosition_{0};
     Vec2 mouseDelta_{0};
-    Vec2 mouseFramePosition_{0};  // where the mouse was at the start of the frame
+    Vec2 mouseFramePosition_{0};
     float scrollDelta_ = 0;
     float mouseSensitivity_ = 0.1f;
     bool mouseActsAsFinger_ = true;
@@ -194,8 +202,9 @@ private:
     TouchAreas touchAreas_;
 
     std::unordered_map<std::string, float> hostAxes_;
-    SmoothedAxis horizontal_;
-    SmoothedAxis vertical_;
+    float horizontal_ = 0;  // smoothed key axes
+    float vertical_ = 0;
+    Edge fire1_, fire2_, jump_;
 
     struct Listener {
         int id;

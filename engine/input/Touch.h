@@ -22,7 +22,7 @@ struct Touch {
     Vec2 deltaPosition{0};
     /// Where the finger went down, screen pixels.
     Vec2 startPosition{0};
-    /// Real seconds since the finger's previous frame of change (0 on Began).
+    /// Real seconds of this frame (0 on Began).
     float deltaTime = 0;
     TouchPhase phase = TouchPhase::Began;
 };

@@ -68,6 +68,9 @@ public:
 
     /// The sum of the drag areas' contributions to an Input axis this frame.
     float AxisContribution(std::string_view axis) const;
+    /// Whether some drag area feeds this Input axis / some press area this Input button.
+    bool FeedsAxis(std::string_view axis) const;
+    bool FeedsButton(std::string_view button) const;
     /// Whether a press area feeding this Input button is held / went down / went up this frame.
     bool ButtonHeld(std::string_view button) const;
     bool ButtonDown(std::string_view button) const;

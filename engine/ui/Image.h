@@ -7,12 +7,13 @@
 // draws it; a renderer must agree with it (e.g. test it per fragment with the same rule).
 //
 // Points of the rectangle are given as uv: 0..1 across, (0, 0) the bottom-left corner, (1, 1) the
-// top-right corner (on screen the rect's top is up). Rules, with a = fillAmount():
-//   Horizontal  origin 0 Left: u <= a        origin 1 Right: u >= 1 - a
-//   Vertical    origin 0 Bottom: v <= a      origin 1 Top:   v >= 1 - a
-//   Radial360   the angle about the centre, measured from the origin's direction (0 Bottom,
-//               1 Right, 2 Top, 3 Left) clockwise (counterclockwise when !fillClockwise), is
-//               <= a x 360 degrees; a = 0 covers nothing, a = 1 everything.
+// top-right corner (on screen the rect's top is up). With a = fillAmount(), a point is covered
+// when its progress t along the fill is below a (a = 1 covers everything, a = 0 nothing):
+//   Horizontal  origin 0 Left: t = u         origin 1 Right: t = 1 - u
+//   Vertical    origin 0 Bottom: t = v       origin 1 Top:   t = 1 - v
+//   Radial360   t = the angle about the centre, measured from the origin's direction (0 Bottom,
+//               1 Right, 2 Top, 3 Left) clockwise (counterclockwise when !fillClockwise), / 360.
+//               The centre itself has t = 0.
 // Simple images cover the whole rectangle.
 
 #include <string>

@@ -39,6 +39,8 @@ public:
     Color CurrentTint() const;
     /// The graphic tinted: targetGraphic, else the Image on this object, else nullptr.
     Graphic* target() const;
+    /// Sets targetGraphic from code (links the tint at once).
+    void SetTargetGraphic(Graphic* graphic);
 
     // Called by the UiSystem, only while IsInteractable() held when the finger went down.
     virtual void OnPointerDown(const PointerData& pointer);

@@ -16,6 +16,7 @@
 // A renderer reads CanvasesInDrawOrder()/GraphicsInDrawOrder() (draw in that order, back to
 // front), screenSize(), and then Labels on top.
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -88,7 +89,7 @@ private:
     World* world_;
     Vec2 screenSize_{1280, 720};
     std::vector<Press> presses_;
-    int listenerId_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by Input's listener
 };
 
 } // namespace engine

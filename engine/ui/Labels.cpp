@@ -1,0 +1,26 @@
+#include "engine/ui/Labels.h"
+
+namespace engine {
+
+std::vector<TextRun> Label::Runs() const {
+    if (style.richText) return ParseRichText(text, style.fontSize);
+    if (text.empty()) return {};
+    return {TextRun{text, style.fontSize}};
+}
+
+Labels& Labels::Of(World& world) {
+    if (Labels* labels = world.GetSystem<Labels>()) return *labels;
+    return world.AddSystem<Labels>();
+}
+
+Labels* Labels::Find(const World& world) { return world.GetSystem<Labels>(); }
+
+void Labels::Draw(World& world, const Rect& rect, std::string text, const LabelStyle& style) {
+    Of(world).Add(rect, std::move(text), style);
+}
+
+void Labels::Add(const Rect& rect, std::string text, const LabelStyle& style) {
+    items_.push_back({rect, std::move(text), style});
+}
+
+} // namespace engine

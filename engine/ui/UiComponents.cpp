@@ -1,0 +1,25 @@
+#include "engine/ui/UiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchArea.h"
+
+namespace engine::ui {
+
+void RegisterComponents() {
+    ComponentRegistry& registry = ComponentRegistry::Global();
+    registry.Add<Canvas>("Canvas");
+    registry.Add<RectTransform>("RectTransform");
+    registry.Add<Image>("Image");
+    registry.Add<Text>("Text");
+    registry.Add<Button>("Button");
+    registry.Add<Slider>("Slider");
+    registry.Add<TouchArea>("TouchArea");
+}
+
+} // namespace engine::ui

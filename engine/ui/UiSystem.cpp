@@ -1,0 +1,169 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+bool IsRootCanvas(const Canvas& canvas) {
+    for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (Graphic* g : object.GetComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (const Transform* child : object.transform().children()) CollectGraphics(child->gameObject(), out);
+}
+
+// The control a graphic belongs to: the nearest enabled Selectable on its object or an ancestor,
+// not above its canvas.
+Selectable* ControlOf(const Graphic& graphic) {
+    const RectTransform* rect = graphic.rectTransform();
+    const Canvas* canvas = rect ? rect->canvas() : nullptr;
+    for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
+            if (s->isActiveAndEnabled()) return s;
+        if (canvas && &canvas->gameObject() == &t->gameObject()) break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+UiSystem::UiSystem(World& world) : world_(&world) {
+    // The listener outlives nothing: it checks that this system still exists.
+    std::weak_ptr<bool> alive = alive_;
+    Input::Of(world).AddPointerListener([this, alive](const PointerEvent& event) {
+        return !alive.expired() && HandlePointer(event);
+    });
+}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(World& world) {
+    if (UiSystem* ui = world.GetSystem<UiSystem>()) return *ui;
+    return world.AddSystem<UiSystem>(world);
+}
+
+UiSystem* UiSystem::Find(const World& world) { return world.GetSystem<UiSystem>(); }
+
+// ---- Routing ----------------------------------------------------------------------------------
+
+bool UiSystem::HandlePointer(const PointerEvent& event) {
+    switch (event.kind) {
+    case PointerEvent::Kind::Down: return PointerDown(event.pointerId, event.position);
+    case PointerEvent::Kind::Move: PointerMove(event.pointerId, event.position); break;
+    case PointerEvent::Kind::Up: PointerUp(event.pointerId, event.position); break;
+    case PointerEvent::Kind::Cancel: PointerCancel(event.pointerId); break;
+    }
+    return false;
+}
+
+UiSystem::Press* UiSystem::FindPress(int pointerId) {
+    for (Press& p : presses_)
+        if (p.pointerId == pointerId) return &p;
+    return nullptr;
+}
+
+bool UiSystem::PointerDown(int pointerId, const Vec2& position) {
+    if (FindPress(pointerId)) PointerCancel(pointerId);  // a lost up: forget the old press
+    Graphic* hit = RaycastTarget(position);
+    if (!hit) return false;
+    Selectable* control = ControlOf(*hit);
+    if (control && !control->IsInteractable()) control = nullptr;
+    presses_.push_back({pointerId, control, position});
+    if (control) control->OnPointerDown({pointerId, position, position});
+    return true;
+}
+
+void UiSystem::PointerMove(int pointerId, const Vec2& position) {
+    Press* press = FindPress(pointerId);
+    if (!press) return;
+    if (Selectable* control = press->target.get()) control->OnPointerDrag({pointerId, position, press->pressPosition});
+}
+
+void UiSystem::PointerUp(int pointerId, const Vec2& position) {
+    Press* found = FindPress(pointerId);
+    if (!found) return;
+    // Taken out before the control runs: its listeners may start new presses.
+    const Press press = *found;
+    std::erase_if(presses_, [pointerId](const Press& p) { return p.pointerId == pointerId; });
+    Selectable* control = press.target.get();
+    if (!control) return;
+    const Graphic* under = RaycastTarget(position);
+    const bool over = under && ControlOf(*under) == control;
+    control->OnPointerUp({pointerId, position, press.pressPosition}, over);
+}
+
+void UiSystem::PointerCancel(int pointerId) {
+    Press* found = FindPress(pointerId);
+    if (!found) return;
+    const Press press = *found;
+    std::erase_if(presses_, [pointerId](const Press& p) { return p.pointerId == pointerId; });
+    if (Selectable* control = press.target.get()) control->OnPointerCancel({pointerId, press.pressPosition, press.pressPosition});
+}
+
+void UiSystem::Tap(const Vec2& position) {
+    PointerDown(kTapPointerId, position);
+    PointerUp(kTapPointerId, position);
+}
+
+Result<Vec2> UiSystem::TapObject(std::string_view path) {
+    const GameObject* object = world_->Find(path);
+    if (!object) return Result<Vec2>::Failure(fmt::format("no active object at \"{}\"", path));
+    const std::optional<Vec2> centre = ScreenCentre(*object);
+    if (!centre) return Result<Vec2>::Failure(fmt::format("object \"{}\" has no RectTransform", path));
+    Tap(*centre);
+    return *centre;
+}
+
+std::optional<Vec2> UiSystem::ScreenCentre(const GameObject& object) const {
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    return rect->ScreenRect(screenSize_).center();
+}
+
+// ---- Queries ----------------------------------------------------------------------------------
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world_->FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && IsRootCanvas(*c)) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+
+std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> graphics;
+    for (const Canvas* c : CanvasesInDrawOrder()) CollectGraphics(c->gameObject(), graphics);
+    return graphics;
+}
+
+Graphic* UiSystem::RaycastTarget(const Vec2& position) const {
+    const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        const RectTransform* rect = g->raycastTarget ? g->rectTransform() : nullptr;
+        if (rect && rect->ScreenRect(screenSize_).Contains(position)) return g;
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::SelectableAt(const Vec2& position) const {
+    const Graphic* hit = RaycastTarget(position);
+    Selectable* control = hit ? ControlOf(*hit) : nullptr;
+    return control && control->IsInteractable() ? control : nullptr;
+}
+
+void UiSystem::OnSceneUnloading() { presses_.clear(); }
+
+} // namespace engine
