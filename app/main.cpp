@@ -1,7 +1,29 @@
-// The sniper executable. The host wiring (window, headless runs, scenarios) is built up in app/.
-#include <cstdio>
+// The sniper executable: parses the options and hands them to the app.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("sniper: nothing to run yet");
-    return 0;
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    options.contentDir = SNIPER_CONTENT_DIR;
+    std::uint64_t seed = 0;
+
+    CLI::App cli{"A first-person sniper game."};
+    cli.add_flag("--headless", options.headless, "Run without a window, on a simulated clock");
+    auto* scene = cli.add_option("--scene", options.scene, "Open this scene and run it (headless)");
+    cli.add_option("--frames", options.frames, "Frames to run with --scene (default 600)")->needs(scene);
+    cli.add_option("--scenario", options.scenario, "Run a scenario file (see the README)")->check(CLI::ExistingFile);
+    cli.add_option("--events", options.events, "Write the event stream (JSON lines) to this file");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--data-dir", options.dataDir, "Folder of saved progress and analytics");
+    cli.add_flag("--demo", options.demo, "Play the built-in demo");
+    cli.add_option("--content", options.contentDir, "Content folder (scenes, templates, scenarios)")
+        ->check(CLI::ExistingDirectory);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : 2;  // help is not an error; bad options are
+    }
+    if (*seedOption) options.seed = seed;
+    return app::RunApp(options);
 }

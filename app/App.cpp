@@ -1,0 +1,77 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "app/EventRecorder.h"
+#include "app/GameHost.h"
+#include "app/ScenarioRunner.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SqliteStore.h"
+
+namespace app {
+namespace {
+
+/// The scenario the demo plays.
+constexpr const char* kDemoScenario = "scenarios/briefing.json";
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+int RunScenarioMode(const AppOptions& options, const std::filesystem::path& file, bool echoLog) {
+    ScenarioOptions scenario;
+    scenario.contentDir = options.contentDir;
+    scenario.eventsFile = options.events;
+    scenario.seed = options.seed;
+    scenario.echoLog = echoLog;
+    // Scenarios keep the player's progress out of it: their store is in memory, and analytics
+    // go to disk only into a data folder named on the command line.
+    if (!options.dataDir.empty())
+        scenario.analyticsFile = engine::DataFolder(options.dataDir) / game::AnalyticsService::kFileName;
+    const double start = CpuSeconds();
+    ScenarioResult result = RunScenarioFile(file, scenario);
+    const double cpu = CpuSeconds() - start;
+    if (!result.passed()) {
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+        return result.exitCode;
+    }
+    std::printf("%s: passed, %llu frames in %.3f s of CPU, events %016llx\n", file.string().c_str(),
+                static_cast<unsigned long long>(result.frames), cpu, static_cast<unsigned long long>(result.eventHash));
+    return 0;
+}
+
+int RunSceneMode(const AppOptions& options) {
+    const std::filesystem::path data = engine::DataFolder(options.dataDir);
+    HostOptions hostOptions;
+    hostOptions.contentDir = options.contentDir;
+    hostOptions.seed = options.seed;
+    hostOptions.analyticsFile = data / game::AnalyticsService::kFileName;
+    hostOptions.echoLog = true;
+    auto store = std::make_unique<engine::SqliteStore>(data, [](std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    GameHost host(hostOptions, std::move(store));
+    EventRecorder events(host.world(), host.store(), host.analytics());
+    if (!options.events.empty()) events.WriteTo(options.events);
+    host.OpenScene(options.scene);
+    for (std::uint64_t i = 0; i < options.frames && !host.world().quitRequested(); ++i) host.Frame();
+    std::printf("%s: ran %llu frames\n", options.scene.c_str(),
+                static_cast<unsigned long long>(host.world().time().frameCount()));
+    return 0;
+}
+
+} // namespace
+
+int RunApp(const AppOptions& options) {
+    try {
+        if (!options.scenario.empty()) return RunScenarioMode(options, options.scenario, false);
+        if (!options.scene.empty()) return RunSceneMode(options);
+        if (!options.headless && !options.demo)
+            std::fprintf(stderr, "sniper: this build has no window yet; playing the headless demo\n");
+        return RunScenarioMode(options, options.contentDir / kDemoScenario, true);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sniper: %s\n", e.what());
+        return 2;
+    }
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// What the sniper executable does with its options (main.cpp only parses them).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    /// Run without a window, on the simulated clock.
+    bool headless = false;
+    /// --scene: the scene to open and run for `frames` frames.
+    std::string scene;
+    std::uint64_t frames = 600;
+    /// --scenario: a scenario file to run (see the README).
+    std::filesystem::path scenario;
+    /// --events: where the event stream is written as JSON lines.
+    std::filesystem::path events;
+    /// --seed: seed of the world's random source.
+    std::optional<std::uint64_t> seed;
+    /// --data-dir: the folder of saved progress and analytics (default: see engine::DataFolder).
+    std::filesystem::path dataDir;
+    /// --demo: plays the built-in demo.
+    bool demo = false;
+    /// --content: the content folder.
+    std::filesystem::path contentDir;
+};
+
+/// Runs what the options ask for; returns the process exit code (0 fine, 1 a scenario step
+/// failed, 2 bad options, content or files).
+int RunApp(const AppOptions& options);
+
+} // namespace app

@@ -1,0 +1,80 @@
+#include "app/EventRecorder.h"
+
+#include <stdexcept>
+
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/services/AnalyticsService.h"
+
+namespace app {
+namespace {
+const char* KindName(EventRecorder::Kind kind) {
+    switch (kind) {
+    case EventRecorder::Kind::Analytics: return "analytics";
+    case EventRecorder::Kind::Log: return "log";
+    case EventRecorder::Kind::Scene: return "scene";
+    case EventRecorder::Kind::Store: return "store";
+    }
+    return "";
+}
+
+void Mix(std::uint64_t& hash, std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+}
+} // namespace
+
+EventRecorder::EventRecorder(engine::World& world, engine::KeyValueStore& store, game::AnalyticsService& analytics)
+    : world_(&world), store_(&store), analytics_(&analytics) {
+    logSink_ = world.log().AddSink([this](std::string_view line) { Record(Kind::Log, std::string(line), 0, {{"line", line}}); });
+    world.SetSceneLoadedListener([this](const std::string& scene) { Record(Kind::Scene, scene, 0, {{"scene", scene}}); });
+    store.SetWriteObserver([this](std::string_view key, int value) {
+        Record(Kind::Store, std::string(key), value, {{"key", key}, {"value", value}});
+    });
+    analytics.SetObserver([this](const game::AnalyticsEvent& e) {
+        Record(Kind::Analytics, e.name, e.level, {{"event", e.name}, {"level", e.level}}, e.wallTime);
+    });
+}
+
+EventRecorder::~EventRecorder() { Detach(); }
+
+void EventRecorder::Detach() {
+    if (!world_) return;
+    world_->log().RemoveSink(logSink_);
+    world_->SetSceneLoadedListener({});
+    store_->SetWriteObserver({});
+    analytics_->SetObserver({});
+    world_ = nullptr;
+}
+
+void EventRecorder::WriteTo(const std::filesystem::path& file) {
+    out_.open(file, std::ios::trunc | std::ios::binary);
+    if (!out_) throw std::runtime_error("cannot create the events file " + file.string());
+}
+
+std::size_t EventRecorder::Count(Kind kind, std::string_view text) const {
+    std::size_t n = 0;
+    for (const Entry& e : entries_) n += e.kind == kind && e.text == text;
+    return n;
+}
+
+void EventRecorder::Record(Kind kind, std::string text, int value, nlohmann::ordered_json fields, double wallTime) {
+    const engine::Time& time = world_->time();
+    nlohmann::ordered_json line = {{"frame", time.frameCount()},
+                           {"game_time", time.gameTime()},
+                           {"real_time", time.realTime()},
+                           {"kind", KindName(kind)}};
+    line.update(fields);
+    const std::string stable = line.dump();
+    Mix(hash_, stable);
+    Mix(hash_, "\n");
+    if (out_.is_open()) {
+        if (wallTime >= 0) line["wall_time"] = wallTime;
+        out_ << line.dump() << '\n';
+    }
+    entries_.push_back({kind, time.frameCount(), std::move(text), value});
+}
+
+} // namespace app

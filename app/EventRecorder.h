@@ -1,0 +1,73 @@
+#pragma once
+// The event stream of one run: every analytics event, log line, scene load and store write, in
+// the order they happened, each stamped with the frame and the clocks. The stream is kept in
+// memory (the scenario runner's expectations read it), optionally written to a file as JSON lines,
+// and hashed (without its wall-clock fields) so two runs can be compared.
+//
+//   {"frame":3,"game_time":0.05,"real_time":0.05,"kind":"log","line":"level no.15"}
+//   {"frame":3,"game_time":0.05,"real_time":0.05,"kind":"analytics","event":"level_started_Level_Started_0","level":0,"wall_time":1767139200.25}
+//   {"frame":0,"game_time":0,"real_time":0,"kind":"scene","scene":"Game_Play"}
+//   {"frame":9,"game_time":0.15,"real_time":0.15,"kind":"store","key":"Unlocked","value":1}
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class KeyValueStore;
+class World;
+} // namespace engine
+
+namespace game {
+class AnalyticsService;
+struct AnalyticsEvent;
+} // namespace game
+
+namespace app {
+
+class EventRecorder {
+public:
+    enum class Kind { Analytics, Log, Scene, Store };
+    struct Entry {
+        Kind kind;
+        std::uint64_t frame;
+        std::string text;  ///< event name, log line, scene name or store key
+        int value = 0;     ///< store writes: the value written; analytics: the level
+    };
+
+    /// Listens to the world's log and scene loads, the store's writes and the analytics events.
+    /// The recorder must outlive none of them being used: Detach (or the destructor) stops it.
+    EventRecorder(engine::World& world, engine::KeyValueStore& store, game::AnalyticsService& analytics);
+    ~EventRecorder();
+    EventRecorder(const EventRecorder&) = delete;
+    EventRecorder& operator=(const EventRecorder&) = delete;
+
+    /// Also writes each entry to `file` as one JSON line. Throws std::runtime_error naming the
+    /// file when it cannot be created.
+    void WriteTo(const std::filesystem::path& file);
+    void Detach();
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    /// Entries of one kind whose text equals `text`.
+    std::size_t Count(Kind kind, std::string_view text) const;
+    /// FNV-1a hash of every JSON line so far, without the wall-clock fields.
+    std::uint64_t hash() const { return hash_; }
+
+private:
+    void Record(Kind kind, std::string text, int value, nlohmann::ordered_json fields, double wallTime = -1);
+
+    engine::World* world_;
+    engine::KeyValueStore* store_;
+    game::AnalyticsService* analytics_;
+    int logSink_ = 0;
+    std::vector<Entry> entries_;
+    std::ofstream out_;
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+} // namespace app

@@ -1,0 +1,83 @@
+#include "app/GameHost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipSynthesizer.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
+#include "game/services/Services.h"
+
+namespace app {
+
+void RegisterAllComponents() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::ui::RegisterComponents();
+        engine::AudioSystem::RegisterComponents(engine::ComponentRegistry::Global());
+        game::RegisterGameComponents();
+    });
+}
+
+std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir) {
+    std::vector<std::string> errors = engine::SceneLoader::LoadTemplates(world, contentDir / "templates");
+    const std::filesystem::path scenes = contentDir / "scenes";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(scenes, ec)) {
+        errors.push_back(scenes.string() + ": no scenes folder");
+        return errors;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scenes))
+        if (entry.path().extension() == ".json" && entry.path().stem().string().find('.') == std::string::npos)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        if (std::string error = engine::SceneLoader::RegisterSceneFile(world, file); !error.empty())
+            errors.push_back(error);
+    return errors;
+}
+
+GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueStore> store)
+    : frameSeconds_(options.frameSeconds), store_(std::move(store)) {
+    RegisterAllComponents();
+    analytics_ = options.analyticsFile.empty() ? std::make_unique<game::AnalyticsService>()
+                                               : std::make_unique<game::AnalyticsService>(options.analyticsFile);
+    world_ = std::make_unique<engine::World>();
+    engine::World& world = *world_;
+    world.log().SetEcho(options.echoLog);
+    if (options.seed) world.random().Seed(*options.seed);
+    // Headless: silent sound that still keeps time, and the interface with its input routing.
+    world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudio>());
+    engine::UiSystem::Of(world);
+    engine::ClipSynthesizer::AddAll(world.assets());
+
+    std::vector<std::string> errors = LoadGameContent(world, options.contentDir);
+    if (!errors.empty()) {
+        std::string message = "the content in " + options.contentDir.string() + " has errors:";
+        for (const std::string& e : errors) message += "\n  " + e;
+        throw std::runtime_error(message);
+    }
+    game::Services::Install(world, *store_, analytics_.get(), &advertising_);
+}
+
+GameHost::~GameHost() {
+    // The scene's behaviours may still reach the services while the world removes them.
+    world_.reset();
+    game::Services::Uninstall();
+}
+
+void GameHost::OpenScene(std::string_view name) {
+    if (!world_->HasScene(name)) throw std::runtime_error("no scene named \"" + std::string(name) + "\" in the content");
+    world_->LoadSceneNow(name);
+}
+
+} // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+// The headless host: one World with the game's content and services, run frame by frame on a
+// simulated clock. The scenario runner, the app's headless modes, tests and benchmarks use it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/World.h"
+#include "game/services/AdvertisingService.h"
+#include "game/services/AnalyticsService.h"
+
+namespace engine {
+class KeyValueStore;
+} // namespace engine
+
+namespace app {
+
+struct HostOptions {
+    /// The content folder (scenes/, templates/).
+    std::filesystem::path contentDir;
+    /// Real seconds of each simulated frame (1/60 by default).
+    double frameSeconds = 1.0 / 60.0;
+    /// Seed of the world's random source; unset keeps the engine's fixed default.
+    std::optional<std::uint64_t> seed;
+    /// Where analytics events are appended as JSON lines; empty keeps them in memory only.
+    std::filesystem::path analyticsFile;
+    /// Copies the debug log to stderr.
+    bool echoLog = false;
+};
+
+/// Registers every component type scene files may name (engine modules and game), once per process.
+void RegisterAllComponents();
+
+class GameHost {
+public:
+    /// Builds the world, loads the content and installs the game's services. Throws
+    /// std::runtime_error listing every content error (each naming its file, object and field).
+    GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueStore> store);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    engine::World& world() { return *world_; }
+    engine::KeyValueStore& store() { return *store_; }
+    game::AnalyticsService& analytics() { return *analytics_; }
+
+    /// Opens the first scene now. Throws std::runtime_error for an unknown scene name.
+    void OpenScene(std::string_view name);
+    /// Runs one frame of the simulated clock.
+    void Frame() { world_->Tick(frameSeconds_); }
+    double frameSeconds() const { return frameSeconds_; }
+
+private:
+    double frameSeconds_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<game::AnalyticsService> analytics_;
+    game::NullAdvertising advertising_;
+    std::unique_ptr<engine::World> world_;
+};
+
+/// Templates, then every scene file of `contentDir`/scenes except scene parts (files named
+/// "<Scene>.<part>.json", which their scene lists). Returns every error found.
+std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir);
+
+} // namespace app

@@ -1,0 +1,17 @@
+#include "app/ScenarioVocabulary.h"
+
+#include <mutex>
+
+#include "app/ScenarioTable.h"
+
+namespace app {
+
+void RegisterScenarioVocabulary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterEngineScenarioVocabulary();
+        RegisterGameScenarioVocabulary();
+    });
+}
+
+} // namespace app

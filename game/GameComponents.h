@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+/// Registers every game component type for scene files, one subsystem folder after another.
+/// Call once at start-up, after the engine modules' registration.
+void RegisterGameComponents();
+
+} // namespace game

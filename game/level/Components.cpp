@@ -1,0 +1,19 @@
+#include "game/level/Components.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/level/GamePlay_Script.h"
+#include "game/level/Game_Controller.h"
+#include "game/level/Timer.h"
+#include "game/level/start.h"
+
+namespace game {
+
+void RegisterLevelComponents() {
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Add<Game_Controller>("Game_Controller");
+    registry.Add<GamePlay_Script>("GamePlay_Script");
+    registry.Add<start>("start");
+    registry.Add<Timer>("Timer");
+}
+
+} // namespace game

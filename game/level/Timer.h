@@ -1,0 +1,50 @@
+#pragma once
+// The level countdown: shows the seconds left as minutes and seconds, turns red in the last ten
+// seconds and fails the level at time-up. Counts only while the level is in play. Its creation
+// also holds the world still (time scale 1e-7) until the briefing starts typing.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class Timer : public engine::Behaviour {
+public:
+    /// The read-out on the gameplay screen.
+    engine::Ref<engine::Text> timerText;
+    /// Time limit in seconds per level slot (15; the same slot of both modes shares it).
+    std::vector<float> timelevel_wise;
+    /// Seconds left; may go slightly below 0 on the last frame.
+    float time = 0;
+    /// Time-up notice shown when the time runs out.
+    engine::Ref<engine::GameObject> Timeup;
+    /// Minutes and seconds parts of the last read-out.
+    std::string minutes;
+    std::string seconds;
+
+    /// The scene's timer, set at creation.
+    static inline engine::Ref<Timer> timemanager;
+
+    /// Time scale that holds the world still from the scene's creation until the briefing types.
+    static constexpr float kHoldTimeScale = 1e-7f;
+
+    /// The read-out parts of `secondsLeft`: whole minutes (truncated) and the remaining seconds
+    /// rounded to whole ones, neither padded: 75.4 gives "1" and "15", 59.7 gives "0" and "60".
+    static void ReadOut(float secondsLeft, std::string& minutesPart, std::string& secondsPart);
+
+    static void Fields(engine::FieldSet<Timer>& f) {
+        f("timerText", &Timer::timerText)("timelevel_wise", &Timer::timelevel_wise)("time", &Timer::time)(
+            "Timeup", &Timer::Timeup)("minutes", &Timer::minutes)("seconds", &Timer::seconds);
+    }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+};
+
+} // namespace game

@@ -1,0 +1,37 @@
+#include "game/services/AnalyticsService.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+AnalyticsService::AnalyticsService(const std::filesystem::path& file) : file_(file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    out_.open(file, std::ios::app | std::ios::binary);
+    if (!out_)
+        throw std::runtime_error("cannot open the analytics file " + file.string() + " for appending" +
+                                 (ec ? " (" + ec.message() + ")" : std::string()));
+}
+
+void AnalyticsService::Send(std::string name, int level, double gameTime) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    AnalyticsEvent event{std::move(name), level, gameTime, std::chrono::duration<double>(now).count()};
+    if (out_.is_open()) {
+        out_ << ToJsonLine(event) << '\n';
+        out_.flush();  // an event is on disk once sent, even if the game is killed right after
+    }
+    events_.push_back(std::move(event));
+    if (observer_) observer_(events_.back());
+}
+
+std::string AnalyticsService::ToJsonLine(const AnalyticsEvent& event) {
+    nlohmann::json line = {
+        {"event", event.name}, {"level", event.level}, {"game_time", event.gameTime}, {"wall_time", event.wallTime}};
+    return line.dump();
+}
+
+} // namespace game

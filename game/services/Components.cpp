@@ -1,0 +1,10 @@
+#include "game/services/Components.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/services/AdIconHolder.h"
+
+namespace game {
+
+void RegisterServicesComponents() { engine::ComponentRegistry::Global().Add<AdIconHolder>("AdIconHolder"); }
+
+} // namespace game

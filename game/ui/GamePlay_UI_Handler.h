@@ -1,0 +1,111 @@
+#pragma once
+// The gameplay scene's screen controller: the objective, pause, success, failure and loading
+// panels, the rifle models of the gun chosen in the shop, the hit and score labels, the level's
+// scripted opening, and the two ends of a level: completion (which opens the next level slot)
+// and failure. A level ends once: after the first completion or failure of a scene, later ones do
+// nothing. Lives on the object tagged "GameController".
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class GamePlay_UI_Handler : public engine::Behaviour {
+public:
+    /// The scene's controller, set at creation.
+    static inline engine::Ref<GamePlay_UI_Handler> instance;
+
+    engine::Ref<engine::GameObject> successPanel;
+    engine::Ref<engine::GameObject> failedPanel;
+    engine::Ref<engine::GameObject> pausedPanel;
+    /// Shown while a restart loads.
+    engine::Ref<engine::GameObject> loadingPanel;
+    /// Damage flash image (the player's health shows it).
+    engine::Ref<engine::GameObject> BloodImage;
+    /// Briefing panel with the OK button; shown at creation.
+    engine::Ref<engine::GameObject> ObjectivePanel;
+    /// Holder of the icon adverts; optional.
+    engine::Ref<engine::GameObject> ad_icons;
+    /// First-person rifle model per shop gun (index = gun number).
+    std::vector<engine::Ref<engine::GameObject>> GunsModel;
+    /// A second model per shop gun; only the chosen one is shown.
+    std::vector<engine::Ref<engine::GameObject>> DummyGuns;
+    /// Bolt model per shop gun.
+    std::vector<engine::Ref<engine::GameObject>> GunsBolt;
+    engine::Ref<engine::GameObject> hitText;
+    engine::Ref<engine::GameObject> ScoreText;
+    /// True while the restart loading bar fills.
+    bool loading = false;
+    /// The restart loading bar; its fill amount (0..1) grows by 0.25 per game second.
+    engine::Ref<engine::Image> loadingimage;
+    /// Targets to kill per level slot (15).
+    std::vector<int> kills;
+    /// Failure reason line on the failed panel.
+    engine::Ref<engine::Text> failedText;
+    engine::Ref<engine::GameObject> CrossHair_Image;
+    /// Hidden when the level's scripted opening starts.
+    engine::Ref<engine::GameObject> gameplay;
+    /// Zoom read-out (the rifle writes it).
+    engine::Ref<engine::Text> ZoomText;
+    /// Shown while the briefing is up, hidden when it is dismissed.
+    std::vector<engine::Ref<engine::GameObject>> IntialObjects;
+    /// Play controls: entry 0 carries a canvas switched on when play starts; 1.. hidden until then.
+    std::vector<engine::Ref<engine::GameObject>> controllerObjects;
+
+    /// Seconds between the objective's dismissal and the level's scripted opening.
+    static constexpr float kOpeningDelay = 1.5f;
+    /// Seconds (scaled) between the last kill and the success panel.
+    static constexpr float kCompletionWait = 3.0f;
+    /// Time scales of the level's ends and of the pause.
+    static constexpr float kCompletedTimeScale = 0.001f;
+    static constexpr float kFailedTimeScale = 0.0001f;
+    static constexpr float kPausedTimeScale = 0.001f;
+
+    static void Fields(engine::FieldSet<GamePlay_UI_Handler>& f);
+
+    // Called by other behaviours.
+    /// After every target death: acts once no target is left.
+    void Complete_level();
+    /// Time-up, the player's death, a shot civilian, an escaped target.
+    void Level_Failed();
+    /// Hides the hit and score labels 2.5 s later.
+    void hitText_Off();
+    /// True once this scene's level was completed or failed (the success or failure panel is up).
+    bool levelEnded() const { return levelEnded_; }
+
+    // Bound to buttons and animation events in the scene.
+    void OnObjectiveOk();
+    void OnTapPause();
+    void OnTapResume();
+    void OnTapNext();
+    void OnTapRestart();
+    void OnTapRestart_Success();
+    void OnTapHome();
+    void HeadShotScore();
+    void BodyShotScore();
+    void Lev_Fail_Text();
+    void Lev_Fail_Wait();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void Lev_Com_Wait();
+    void Level_Completed();
+    void delay();
+    void text_off();
+    engine::Sequence Loading_off();
+    void ShotScore(int cash);
+    void Report(const char* event);
+    void SetAudioPaused(bool paused);
+
+    bool levelEnded_ = false;
+};
+
+} // namespace game
