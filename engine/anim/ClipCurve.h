@@ -1,0 +1,56 @@
+#pragma once
+// One animated part of a clip: keyframes of the local position and/or the local rotation of a
+// child found by its path from the animated object.
+//
+//   {"path": "Rifle/Bolt", "smooth": false,
+//    "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.3, "value": [0, 0, -0.08]}],
+//    "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.3, "value": [0, 0, 60]}]}
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Keyframe {
+    /// Seconds from the start of the clip (0..length).
+    float time = 0;
+    /// Local position in parent units, or local rotation as Euler degrees.
+    Vec3 value{0};
+
+    static void Fields(FieldSet<Keyframe>& f) {
+        f("time", &Keyframe::time, FieldFlags::Required)("value", &Keyframe::value, FieldFlags::Required);
+    }
+};
+
+/// The value of `keys` (in time order, at least one) at `time`: the first value before the first
+/// key, the last after the last, and between two keys a linear blend, or with `smooth` an
+/// ease-in-ease-out blend (flat at every key, never overshooting). Two keys at the same time
+/// make a step.
+Vec3 SampleKeys(const std::vector<Keyframe>& keys, float time, bool smooth);
+
+struct ClipCurve {
+    /// Child path from the animated object ("Bolt", "Rifle/Bolt"); "" is the object itself.
+    std::string path;
+    /// Local position keys; empty: the position is not animated.
+    std::vector<Keyframe> position;
+    /// Local rotation keys as Euler degrees, blended angle by angle (so 0 to 360 is a full turn).
+    std::vector<Keyframe> rotation;
+    /// Ease in and out at each key instead of blending linearly.
+    bool smooth = false;
+
+    Vec3 SamplePosition(float time) const { return SampleKeys(position, time, smooth); }
+    Quat SampleRotation(float time) const { return math::Euler(SampleKeys(rotation, time, smooth)); }
+
+    /// What is wrong with the curve in a clip of `length` seconds; empty when it is sound.
+    std::string Problem(float length) const;
+
+    static void Fields(FieldSet<ClipCurve>& f) {
+        f("path", &ClipCurve::path)("position", &ClipCurve::position)("rotation", &ClipCurve::rotation)(
+            "smooth", &ClipCurve::smooth);
+    }
+};
+
+} // namespace engine
