@@ -31,6 +31,7 @@ public:
 
     /// Name of the sprite asset drawn; empty for a plain colour.
     std::string sprite;
+    /// Scene files call this field "imageType" ("type" names the component there): 0 Simple, 1 Filled.
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     /// Where the fill starts; see the rules above (Horizontal 0..1, Vertical 0..1, Radial360 0..3).
@@ -51,7 +52,7 @@ public:
 
     static void Fields(FieldSet<Image>& f) {
         GraphicFields(f);
-        f("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod)(
+        f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod)(
             "fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)(
             "fillAmount", &Image::fillAmount_);
     }
