@@ -1,0 +1,34 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+std::uint64_t NextMeshId() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+} // namespace
+
+Mesh::Mesh() : id_(NextMeshId()) {}
+
+Mesh::Mesh(std::string meshName, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices)
+    : name(std::move(meshName)), id_(NextMeshId()) {
+    Set(std::move(vertices), std::move(indices));
+}
+
+void Mesh::Set(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) {
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
+    bounds_ = {};
+    if (!vertices_.empty()) {
+        bounds_.min = bounds_.max = vertices_.front().position;
+        for (const MeshVertex& v : vertices_) {
+            bounds_.min = glm::min(bounds_.min, v.position);
+            bounds_.max = glm::max(bounds_.max, v.position);
+        }
+    }
+    ++version_;
+}
+
+} // namespace engine

@@ -1,0 +1,435 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+namespace {
+
+const Material& DefaultMaterial() {
+    static const Material material;
+    return material;
+}
+
+bool OnLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
+
+/// The six planes of a view volume (normals inward), from the view-projection rows.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+    const auto row = [&](int i) { return Vec4{m[0][i], m[1][i], m[2][i], m[3][i]}; };
+    std::array<Vec4, 6> planes{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                               row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+/// A bounding sphere of the instance in world space.
+void WorldSphere(const MeshInstance& instance, Vec3& centre, float& radius) {
+    const Bounds& b = instance.mesh->bounds();
+    centre = Vec3(instance.model * Vec4(b.center(), 1));
+    const float scale = std::max({glm::length(Vec3(instance.model[0])), glm::length(Vec3(instance.model[1])),
+                                  glm::length(Vec3(instance.model[2]))});
+    radius = glm::length(b.extents()) * scale;
+}
+
+} // namespace
+
+Renderer::Renderer()
+    : unlitStream_(sizeof(UnlitVertex), {{0, 3, offsetof(UnlitVertex, position)},
+                                         {1, 2, offsetof(UnlitVertex, uv)},
+                                         {2, 4, offsetof(UnlitVertex, color)}}),
+      overlayStream_(sizeof(Vertex2D), {{0, 2, offsetof(Vertex2D, position)},
+                                        {1, 2, offsetof(Vertex2D, uv)},
+                                        {2, 4, offsetof(Vertex2D, color)}}) {
+    glGenVertexArrays(1, &emptyArray_);
+}
+
+Renderer::~Renderer() { glDeleteVertexArrays(1, &emptyArray_); }
+
+Result<std::unique_ptr<Renderer>> Renderer::Create() {
+    using R = Result<std::unique_ptr<Renderer>>;
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    std::string error;
+    if (!renderer->BuildPrograms(error)) return R::Failure(std::move(error));
+    Result<ImageEffects> effects = ImageEffects::Create();
+    if (!effects) return R::Failure(effects.error());
+    renderer->effects_ = std::make_unique<ImageEffects>(std::move(effects.value()));
+    return R(std::move(renderer));
+}
+
+bool Renderer::BuildPrograms(std::string& error) {
+    auto build = [&](const char* name, const char* vertex, const char* fragment, ShaderProgram& out) {
+        Result<ShaderProgram> program = ShaderProgram::Build(name, vertex, fragment);
+        if (!program) {
+            error = program.error();
+            return false;
+        }
+        out = std::move(program.value());
+        return true;
+    };
+    if (!build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, mesh_.program)) return false;
+    if (!build("sky", shaders::kSkyVertex, shaders::kSkyFragment, sky_.program)) return false;
+    if (!build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, unlit_.program)) return false;
+    if (!build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, overlay_.program)) return false;
+
+    const ShaderProgram& m = mesh_.program;
+    mesh_.viewProjection = m.Uniform("uViewProjection");
+    mesh_.model = m.Uniform("uModel");
+    mesh_.normalMatrix = m.Uniform("uNormalMatrix");
+    mesh_.color = m.Uniform("uColor");
+    mesh_.emission = m.Uniform("uEmission");
+    mesh_.texture = m.Uniform("uTexture");
+    mesh_.toLight = m.Uniform("uToLight");
+    mesh_.lightColor = m.Uniform("uLightColor");
+    mesh_.ambient = m.Uniform("uAmbient");
+    mesh_.cameraPosition = m.Uniform("uCameraPosition");
+    mesh_.fog = m.Uniform("uFog");
+    sky_.inverseViewProjection = sky_.program.Uniform("uInverseViewProjection");
+    sky_.cameraPosition = sky_.program.Uniform("uCameraPosition");
+    sky_.color = sky_.program.Uniform("uColor");
+    sky_.texture = sky_.program.Uniform("uTexture");
+    unlit_.viewProjection = unlit_.program.Uniform("uViewProjection");
+    unlit_.color = unlit_.program.Uniform("uColor");
+    unlit_.texture = unlit_.program.Uniform("uTexture");
+    overlay_.screenSize = overlay_.program.Uniform("uScreenSize");
+    overlay_.texture = overlay_.program.Uniform("uTexture");
+    return true;
+}
+
+// ---- The frame --------------------------------------------------------------------------------
+
+void Renderer::Draw(const RenderFrame& frame) {
+    stats_ = {};
+    BeginFrame(frame);
+    SortMeshes(frame);
+    for (const CameraView& camera : frame.cameras) DrawCamera(frame, camera);
+    glDisable(GL_SCISSOR_TEST);
+    if (offscreen_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawOverlay(frame);
+    glBindVertexArray(0);
+    cache_.EndFrame();
+}
+
+void Renderer::BeginFrame(const RenderFrame& frame) {
+    offscreen_ = std::any_of(frame.cameras.begin(), frame.cameras.end(), ImageEffects::Wanted) &&
+                 scene_.Resize(frame.width, frame.height, true) && scratch_.Resize(frame.width, frame.height, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? scene_.framebuffer() : 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frame.width, frame.height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    // Whatever no camera covers is black, not last frame's leftovers.
+    const bool covered = !frame.cameras.empty() && frame.cameras.front().clear <= ClearFlags::SolidColor &&
+                         frame.cameras.front().viewport.x <= 0 && frame.cameras.front().viewport.y <= 0 &&
+                         frame.cameras.front().viewport.width >= frame.width &&
+                         frame.cameras.front().viewport.height >= frame.height;
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // Our world is left-handed: outward faces run clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void Renderer::SortMeshes(const RenderFrame& frame) {
+    opaque_.clear();
+    transparent_.clear();
+    for (std::uint32_t i = 0; i < frame.meshes.size(); ++i) {
+        const MeshInstance& m = frame.meshes[i];
+        if (!m.mesh || m.mesh->indices().empty()) continue;
+        const Material* material = m.material ? m.material : &DefaultMaterial();
+        (material->transparent() ? transparent_ : opaque_).push_back(i);
+    }
+    // Fewest state changes: material first, then mesh.
+    std::sort(opaque_.begin(), opaque_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const MeshInstance& x = frame.meshes[a];
+        const MeshInstance& y = frame.meshes[b];
+        if (x.material != y.material) return std::less<const Material*>()(x.material, y.material);
+        return std::less<const Mesh*>()(x.mesh, y.mesh);
+    });
+}
+
+void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera) {
+    const PixelRect& r = camera.viewport;
+    if (r.width <= 0 || r.height <= 0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(r.x, r.y, r.width, r.height);
+    glScissor(r.x, r.y, r.width, r.height);
+    ClearViewport(frame, camera);
+    const Mat4 viewProjection = camera.projection * camera.view;
+    DrawOpaque(frame, camera, viewProjection);
+    DrawTransparent(frame, camera, viewProjection);
+    DrawLinesAndParticles(frame, camera, viewProjection);
+    if (offscreen_ && ImageEffects::Wanted(camera)) {
+        effects_->Apply(camera, scene_, scratch_, emptyArray_);
+        ++stats_.drawCalls;
+    }
+}
+
+void Renderer::ClearViewport(const RenderFrame& frame, const CameraView& camera) {
+    glDepthMask(GL_TRUE);
+    const Color& bg = camera.background;
+    switch (camera.clear) {
+    case ClearFlags::Sky:
+        if (frame.sky) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(*frame.sky, camera);
+            break;
+        }
+        [[fallthrough]];
+    case ClearFlags::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case ClearFlags::Nothing: break;
+    }
+}
+
+void Renderer::DrawSky(const Material& sky, const CameraView& camera) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.program.id());
+    const Mat4 inverse = glm::inverse(camera.projection * camera.view);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(camera.position));
+    glUniform4f(sky_.color, sky.color.r, sky.color.g, sky.color.b, sky.color.a);
+    glUniform1i(sky_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cache_.Get(sky.texture.get()));
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+// ---- Meshes -----------------------------------------------------------------------------------
+
+void Renderer::UseMeshProgram(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {
+    glUseProgram(mesh_.program.id());
+    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(camera.position));
+    const LightSettings& light = frame.light;
+    const Vec3 toLight = -math::Normalized(light.direction);
+    const float strength = light.enabled ? light.intensity : 0.0f;
+    glUniform3f(mesh_.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(mesh_.lightColor, light.color.r * strength, light.color.g * strength, light.color.b * strength);
+    glUniform3f(mesh_.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    const FogSettings& fog = frame.fog;
+    glUniform4f(mesh_.fog, fog.color.r, fog.color.g, fog.color.b, fog.enabled ? fog.density : 0.0f);
+    glUniform1i(mesh_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::DrawMesh(const MeshInstance& instance, const Material*& boundMaterial) {
+    const Material* material = instance.material ? instance.material : &DefaultMaterial();
+    if (material != boundMaterial) {
+        const Color& c = material->color;
+        const Color& e = material->emission;
+        glUniform4f(mesh_.color, c.r, c.g, c.b, c.a);
+        glUniform3f(mesh_.emission, e.r, e.g, e.b);
+        glBindTexture(GL_TEXTURE_2D, cache_.Get(material->texture.get()));
+        boundMaterial = material;
+    }
+    const GpuMesh& gpu = cache_.Get(*instance.mesh);
+    glBindVertexArray(gpu.vertexArray);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(instance.model));
+    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
+}
+
+void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {
+    if (opaque_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    UseMeshProgram(frame, camera, viewProjection);
+    const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
+    const Material* bound = nullptr;
+    for (std::uint32_t index : opaque_) {
+        const MeshInstance& instance = frame.meshes[index];
+        if (!OnLayer(camera.cullingMask, instance.layer)) continue;
+        Vec3 centre;
+        float radius;
+        WorldSphere(instance, centre, radius);
+        if (!SphereVisible(planes, centre, radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        DrawMesh(instance, bound);
+    }
+}
+
+void Renderer::DrawTransparent(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {
+    if (transparent_.empty()) return;
+    const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
+    depthOrder_.clear();
+    for (std::uint32_t index : transparent_) {
+        const MeshInstance& instance = frame.meshes[index];
+        if (!OnLayer(camera.cullingMask, instance.layer)) continue;
+        Vec3 centre;
+        float radius;
+        WorldSphere(instance, centre, radius);
+        if (SphereVisible(planes, centre, radius)) depthOrder_.push_back({glm::distance(centre, camera.position), index});
+    }
+    if (depthOrder_.empty()) return;
+    std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DepthEntry& a, const DepthEntry& b) { return a.distance > b.distance; });
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    UseMeshProgram(frame, camera, viewProjection);
+    const Material* bound = nullptr;
+    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame.meshes[entry.index], bound);
+    glDepthMask(GL_TRUE);
+}
+
+// ---- Lines, trails, particles -----------------------------------------------------------------
+
+void Renderer::DrawLinesAndParticles(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {
+    if (frame.lines.empty() && frame.particleBatches.empty()) return;
+    unlitVertices_.clear();
+    unlitIndices_.clear();
+    unlitDraws_.clear();
+    auto addDraw = [&](const Material* material, std::size_t firstIndex) {
+        const auto first = static_cast<std::uint32_t>(firstIndex);
+        const auto count = static_cast<std::uint32_t>(unlitIndices_.size() - firstIndex);
+        if (count == 0) return;
+        if (!unlitDraws_.empty() && unlitDraws_.back().material == material)
+            unlitDraws_.back().indexCount += count;
+        else
+            unlitDraws_.push_back({material, first, count});
+    };
+
+    for (const LineStrip& strip : frame.lines) {
+        if (strip.count < 2 || !OnLayer(camera.cullingMask, strip.layer)) continue;
+        const std::size_t firstIndex = unlitIndices_.size();
+        const LinePoint* points = frame.linePoints.data() + strip.first;
+        for (std::uint32_t i = 0; i < strip.count; ++i) {
+            const LinePoint& p = points[i];
+            const Vec3 along = points[std::min(i + 1, strip.count - 1)].position - points[i > 0 ? i - 1 : 0].position;
+            Vec3 side = glm::cross(along, camera.position - p.position);
+            const float length = glm::length(side);
+            side = length > 1e-6f ? side * (p.width * 0.5f / length) : Vec3{0};
+            const float t = static_cast<float>(i) / static_cast<float>(strip.count - 1);
+            const auto base = static_cast<std::uint32_t>(unlitVertices_.size());
+            unlitVertices_.push_back({p.position - side, {t, 1}, p.color});
+            unlitVertices_.push_back({p.position + side, {t, 0}, p.color});
+            if (i > 0) unlitIndices_.insert(unlitIndices_.end(), {base - 2, base - 1, base + 1, base - 2, base + 1, base});
+        }
+        addDraw(strip.material, firstIndex);
+    }
+
+    const Vec3 right{camera.view[0][0], camera.view[1][0], camera.view[2][0]};
+    const Vec3 up{camera.view[0][1], camera.view[1][1], camera.view[2][1]};
+    for (const ParticleBatch& batch : frame.particleBatches) {
+        if (batch.count == 0 || !OnLayer(camera.cullingMask, batch.layer)) continue;
+        const std::size_t firstIndex = unlitIndices_.size();
+        for (std::uint32_t i = 0; i < batch.count; ++i) {
+            const Particle& p = frame.particles[batch.first + i];
+            const Vec3 r = right * (p.size * 0.5f);
+            const Vec3 u = up * (p.size * 0.5f);
+            const auto base = static_cast<std::uint32_t>(unlitVertices_.size());
+            unlitVertices_.push_back({p.position - r - u, {0, 1}, p.color});
+            unlitVertices_.push_back({p.position + r - u, {1, 1}, p.color});
+            unlitVertices_.push_back({p.position + r + u, {1, 0}, p.color});
+            unlitVertices_.push_back({p.position - r + u, {0, 0}, p.color});
+            unlitIndices_.insert(unlitIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        addDraw(batch.material, firstIndex);
+    }
+    if (unlitDraws_.empty()) return;
+
+    unlitStream_.Upload(unlitVertices_.data(), unlitVertices_.size(), unlitIndices_.data(), unlitIndices_.size());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(unlit_.program.id());
+    glUniformMatrix4fv(unlit_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(unlit_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UnlitDraw& draw : unlitDraws_) {
+        const Material& material = draw.material ? *draw.material : DefaultMaterial();
+        glUniform4f(unlit_.color, material.color.r, material.color.g, material.color.b, material.color.a);
+        glBindTexture(GL_TEXTURE_2D, cache_.Get(material.texture.get()));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(draw.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += draw.indexCount / 3;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+// ---- Overlay ----------------------------------------------------------------------------------
+
+void Renderer::DrawOverlay(const RenderFrame& frame) {
+    const DrawList2D& list = frame.overlay;
+    if (list.empty()) return;
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlayStream_.Upload(list.vertices().data(), list.vertices().size(), list.indices().data(), list.indices().size());
+    glUseProgram(overlay_.program.id());
+    glUniform2f(overlay_.screenSize, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(overlay_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch2D& batch : list.batches()) {
+        if (batch.indexCount == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, cache_.Get(batch.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += batch.indexCount / 3;
+    }
+}
+
+// ---- Read back --------------------------------------------------------------------------------
+
+Texture Renderer::Capture(int width, int height) const {
+    Texture image(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> rows(image.pixels().size());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's rows run from the bottom; pictures run from the top.
+    std::vector<std::uint8_t>& out = image.mutablePixels();
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * stride), stride,
+                    out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride));
+    return image;
+}
+
+} // namespace engine

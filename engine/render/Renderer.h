@@ -1,0 +1,115 @@
+#pragma once
+// Draws a RenderFrame with OpenGL 3.3 core (and nothing an OpenGL ES 3.0 device lacks).
+//
+// Per camera, in depth order: clear (sky, colour, depth or nothing) inside its viewport, opaque
+// meshes sorted by material then mesh (one draw each, culled by layer mask and view volume),
+// see-through meshes far to near, lines and trails, particles, then the camera's image effects.
+// Last, the flat overlay across the whole drawable.
+// While any camera of the frame has an image effect, cameras draw into an offscreen picture that
+// is copied to the window at the end; otherwise they draw into the window directly.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/StreamBuffer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Renderer {
+public:
+    /// Needs a current GL context (see GlContext); the error names the shader that failed.
+    static Result<std::unique_ptr<Renderer>> Create();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws the frame into the window's back buffer (present it afterwards).
+    void Draw(const RenderFrame& frame);
+
+    /// Reads the back buffer as drawn, rows from the top. Slow: screenshots and tests.
+    Texture Capture(int width, int height) const;
+
+    struct Stats {
+        int drawCalls = 0;
+        std::size_t triangles = 0;
+        int culled = 0;
+    };
+    /// Counts of the last Draw.
+    const Stats& stats() const { return stats_; }
+
+private:
+    Renderer();
+    bool BuildPrograms(std::string& error);
+    void BeginFrame(const RenderFrame& frame);
+    void SortMeshes(const RenderFrame& frame);
+    void DrawCamera(const RenderFrame& frame, const CameraView& camera);
+    void ClearViewport(const RenderFrame& frame, const CameraView& camera);
+    void DrawSky(const Material& sky, const CameraView& camera);
+    void UseMeshProgram(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
+    void DrawMesh(const MeshInstance& instance, const Material*& boundMaterial);
+    void DrawOpaque(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
+    void DrawTransparent(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
+    void DrawLinesAndParticles(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
+    void DrawOverlay(const RenderFrame& frame);
+    void SetMaterialColor(int colorUniform, const Material* material);
+
+    struct MeshProgram {
+        ShaderProgram program;
+        int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog;
+    } mesh_;
+    struct SkyProgram {
+        ShaderProgram program;
+        int inverseViewProjection, cameraPosition, color, texture;
+    } sky_;
+    struct UnlitProgram {
+        ShaderProgram program;
+        int viewProjection, color, texture;
+    } unlit_;
+    struct OverlayProgram {
+        ShaderProgram program;
+        int screenSize, texture;
+    } overlay_;
+
+    struct UnlitVertex {
+        Vec3 position;
+        Vec2 uv;
+        Color color;
+    };
+    struct UnlitDraw {
+        const Material* material;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
+    };
+    struct DepthEntry {
+        float distance;
+        std::uint32_t index;
+    };
+
+    GpuCache cache_;
+    std::unique_ptr<ImageEffects> effects_;
+    StreamBuffer unlitStream_;
+    StreamBuffer overlayStream_;
+    unsigned emptyArray_ = 0;
+    RenderTarget scene_;
+    RenderTarget scratch_;
+    bool offscreen_ = false;
+
+    // Reused every frame.
+    std::vector<std::uint32_t> opaque_;
+    std::vector<std::uint32_t> transparent_;
+    std::vector<DepthEntry> depthOrder_;
+    std::vector<UnlitVertex> unlitVertices_;
+    std::vector<std::uint32_t> unlitIndices_;
+    std::vector<UnlitDraw> unlitDraws_;
+    Stats stats_;
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The bodies of the renderer's shaders (without the #version header, see ShaderProgram.h).
+
+namespace engine::shaders {
+
+/// Lit, fogged surfaces: base colour x texture, one directional light, ambient, emission.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+/// The sky: a full-viewport triangle coloured by view direction.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+/// Lines, trails and particles: vertex colour x material colour x texture, no lighting.
+extern const char* const kUnlitVertex;
+extern const char* const kUnlitFragment;
+/// Flat drawing in screen pixels.
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+/// Image effects: a full-viewport triangle reading the picture by pixel.
+extern const char* const kEffectVertex;
+extern const char* const kColorFilterFragment;
+/// One direction of the focus blur; the first pass also stores each pixel's blur radius in alpha.
+extern const char* const kFocusBlurFragment;
+
+} // namespace engine::shaders

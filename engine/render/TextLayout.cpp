@@ -1,0 +1,171 @@
+#include "engine/render/TextLayout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+/// Decodes one UTF-8 character at `i` and moves past it; malformed bytes give U+FFFD.
+char32_t NextCodepoint(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) > s.size()) return 0xFFFD;
+    char32_t code = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const unsigned char next = byte(i);
+        if ((next & 0xC0) != 0x80) return 0xFFFD;
+        code = (code << 6) | (next & 0x3F);
+        ++i;
+    }
+    return code;
+}
+
+/// Reads "<size=N>" at `i`; returns the tag's length, or 0 if it is not one.
+std::size_t SizeTag(std::string_view s, std::size_t i, int& size) {
+    constexpr std::string_view open = "<size=";
+    if (s.substr(i, open.size()) != open) return 0;
+    const std::size_t close = s.find('>', i + open.size());
+    if (close == std::string_view::npos) return 0;
+    const char* first = s.data() + i + open.size();
+    const char* last = s.data() + close;
+    int value = 0;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || value <= 0) return 0;
+    size = value;
+    return close + 1 - i;
+}
+
+} // namespace
+
+void ParseRichText(std::string_view utf8, int baseSize, bool rich, std::vector<StyledChar>& out) {
+    constexpr std::string_view closeTag = "</size>";
+    int sizes[16];
+    int depth = 0;
+    int current = baseSize;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (rich && utf8[i] == '<') {
+            int size = 0;
+            if (std::size_t length = SizeTag(utf8, i, size); length && depth < 16) {
+                sizes[depth++] = current;
+                current = size;
+                i += length;
+                continue;
+            }
+            if (utf8.substr(i, closeTag.size()) == closeTag && depth > 0) {
+                current = sizes[--depth];
+                i += closeTag.size();
+                continue;
+            }
+        }
+        out.push_back({NextCodepoint(utf8, i), current});
+    }
+}
+
+void TextLayout::BreakLines(Font& font, float maxWidth, bool wrap) {
+    lines_.clear();
+    Line line;
+    float width = 0;
+    std::size_t lastSpace = std::string_view::npos;
+    for (std::size_t i = 0; i < chars_.size(); ++i) {
+        const StyledChar& c = chars_[i];
+        if (c.code == U'\n') {
+            line.end = i;
+            lines_.push_back(line);
+            line.begin = i + 1;
+            width = 0;
+            lastSpace = std::string_view::npos;
+            continue;
+        }
+        const Font::Glyph& glyph = font.GetGlyph(c.size, c.code);
+        const float advance = glyph.advance;
+        // A glyph's ink may reach past its advance (italic-like overhangs of f, t, y).
+        const float reach = std::max(advance, glyph.offset.x + glyph.size.x);
+        if (wrap && i > line.begin && c.code != U' ' && width + reach > maxWidth) {
+            // Break after the last space of the line, or inside a word too long for one line.
+            const std::size_t next = lastSpace != std::string_view::npos ? lastSpace + 1 : i;
+            line.end = lastSpace != std::string_view::npos ? lastSpace : i;
+            lines_.push_back(line);
+            line.begin = next;
+            width = 0;
+            for (std::size_t k = next; k < i; ++k) width += font.GetGlyph(chars_[k].size, chars_[k].code).advance;
+            lastSpace = std::string_view::npos;
+        }
+        if (c.code == U' ') lastSpace = i;
+        width += advance;
+    }
+    line.end = chars_.size();
+    lines_.push_back(line);
+}
+
+void TextLayout::MeasureLine(Font& font, Line& line, float lineSpacing, int baseSize) const {
+    std::size_t end = line.end;
+    while (end > line.begin && chars_[end - 1].code == U' ') --end;  // trailing blanks take no room
+    // The ink's extent: the first glyph may start left of the pen, the last may end past its advance.
+    float pen = 0;
+    line.inkLeft = 0;
+    line.width = 0;
+    for (std::size_t k = line.begin; k < end; ++k) {
+        const Font::Glyph& g = font.GetGlyph(chars_[k].size, chars_[k].code);
+        if (k == line.begin) line.inkLeft = std::min(0.0f, g.offset.x);
+        line.width = std::max(pen + g.advance, pen + g.offset.x + g.size.x);
+        pen += g.advance;
+    }
+    line.width -= line.inkLeft;
+    Font::Metrics tallest = font.metrics(baseSize);
+    if (line.end > line.begin) {
+        tallest = {};
+        for (std::size_t k = line.begin; k < line.end; ++k) {
+            Font::Metrics m = font.metrics(chars_[k].size);
+            if (m.lineHeight() > tallest.lineHeight()) tallest = m;
+        }
+    }
+    // Whole pixels, and never less than the rounded-out ink box, so glyphs stay inside their lines.
+    line.ascent = std::ceil(tallest.ascent);
+    line.height = std::max(std::ceil(tallest.lineHeight() * lineSpacing), line.ascent + std::ceil(-tallest.descent));
+}
+
+void TextLayout::Build(Font& font, std::string_view utf8, Vec2 rectSize, const TextStyle& style) {
+    rectSize_ = rectSize;
+    glyphs_.clear();
+    chars_.clear();
+    ParseRichText(utf8, style.fontSize, style.richText, chars_);
+    BreakLines(font, rectSize.x, style.wrap);
+
+    float total = 0;
+    lineCount_ = 0;
+    extent_ = Vec2{0};
+    for (Line& line : lines_) {
+        MeasureLine(font, line, style.lineSpacing, style.fontSize);
+        if (style.truncate && total + line.height > rectSize.y + 0.5f) break;
+        total += line.height;
+        extent_.x = std::max(extent_.x, line.width);
+        ++lineCount_;
+    }
+    extent_.y = total;
+
+    const int column = static_cast<int>(style.alignment) % 3;
+    const int row = static_cast<int>(style.alignment) / 3;
+    float y = std::floor(row == 0 ? 0 : row == 1 ? (rectSize.y - total) * 0.5f : rectSize.y - total);
+    for (int l = 0; l < lineCount_; ++l) {
+        const Line& line = lines_[static_cast<std::size_t>(l)];
+        const float x = column == 0 ? 0 : column == 1 ? (rectSize.x - line.width) * 0.5f : rectSize.x - line.width;
+        float pen = std::floor(x) - line.inkLeft;
+        const float baseline = y + line.ascent;
+        for (std::size_t k = line.begin; k < line.end; ++k) {
+            const Font::Glyph& g = font.GetGlyph(chars_[k].size, chars_[k].code);
+            if (g.size.x > 0 && g.size.y > 0) {
+                const Vec2 min{std::floor(pen + g.offset.x), baseline + g.offset.y};
+                glyphs_.push_back({min, min + g.size, g.uv, g.page});
+            }
+            pen += g.advance;
+        }
+        y += line.height;
+    }
+}
+
+} // namespace engine
