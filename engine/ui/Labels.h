@@ -4,7 +4,8 @@
 // while its behaviour keeps drawing it.
 //
 //   engine::Labels::Draw(world(), {20, 20, 300, 40}, "SCORE " + std::to_string(Score),
-//                        {35, engine::Color::Black(), engine::TextAlignment::MiddleLeft});
+//                        {.fontSize = 35, .color = engine::Color::Black(),
+//                         .alignment = engine::TextAlignment::MiddleLeft});
 //
 // A renderer draws items() after every canvas (on top), in the order added: each label's text
 // (Runs(), sizes in pixels) in its rect (screen pixels, top-left origin, y down) with the style.
@@ -21,16 +22,12 @@
 namespace engine {
 
 struct LabelStyle {
-    LabelStyle() = default;
-    LabelStyle(int size, Color colour = Color::White(), TextAlignment align = TextAlignment::UpperLeft)
-        : fontSize(size), color(colour), alignment(align) {}
-
     int fontSize = 14;  ///< pixels
     Color color = Color::White();
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool wrap = true;
     bool richText = true;
-    std::string font;  ///< font asset name; empty for the default font
+    std::string font{};  ///< font asset name; empty for the default font
 };
 
 struct Label {

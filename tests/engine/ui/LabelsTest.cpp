@@ -14,7 +14,8 @@ struct ScoreLabel : engine::Behaviour {
     void LateUpdate() override {
         if (!show) return;
         engine::Labels::Draw(world(), {20, 20, 300, 40}, "SCORE <size=35>" + std::to_string(++score) + "</size>",
-                             {20, engine::Color::Black(), engine::TextAlignment::MiddleLeft});
+                             {.fontSize = 20, .color = engine::Color::Black(),
+                              .alignment = engine::TextAlignment::MiddleLeft});
     }
 };
 
