@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,8 +12,12 @@ class btCollisionShape;
 
 namespace engine {
 
-/// Triangles of a static mesh collider: three indices into `vertices` per triangle.
+/// Triangles of a static mesh collider: three indices into `vertices` per triangle. An asset of
+/// kind "collisionMesh" when scene files name it.
 struct TriangleMesh {
+    static constexpr const char* kAssetKind = "collisionMesh";
+
+    std::string name;
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;
 };

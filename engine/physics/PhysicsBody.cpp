@@ -41,7 +41,7 @@ PhysicsBody::PhysicsBody(BodyDesc desc)
 
 PhysicsBody::~PhysicsBody() = default;
 
-const void* PhysicsBody::partOwner(std::size_t index) const {
+void* PhysicsBody::partOwner(std::size_t index) const {
     return index < parts_.size() ? parts_[index].owner : nullptr;
 }
 
@@ -69,10 +69,13 @@ void PhysicsBody::SetReferencePose(const Pose& reference) {
     body_->setInterpolationWorldTransform(world);
 }
 
-void PhysicsBody::bounds(Vec3& min, Vec3& max) const {
-    btVector3 lo, hi;
-    body_->getCollisionShape()->getAabb(body_->getWorldTransform(), lo, hi);
-    if (parts_.empty()) lo = hi = body_->getWorldTransform().getOrigin();
+void PhysicsBody::bounds(std::size_t part, Vec3& min, Vec3& max) const {
+    const btTransform& world = body_->getWorldTransform();
+    btVector3 lo = world.getOrigin(), hi = world.getOrigin();
+    if (parts_.size() == 1)
+        parts_[0].shape->getAabb(world, lo, hi);
+    else if (part < parts_.size())
+        parts_[part].shape->getAabb(world * bullet::ToBt(parts_[part].local), lo, hi);
     min = bullet::FromBt(lo);
     max = bullet::FromBt(hi);
 }

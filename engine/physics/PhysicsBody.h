@@ -27,7 +27,7 @@ struct BodyPart {
     /// Pose of the shape's centre in the body's reference frame.
     Pose local;
     /// What the shape stands for (a collider); reported by ray hits and contacts.
-    const void* owner = nullptr;
+    void* owner = nullptr;
 };
 
 /// Settings of moving bodies; static bodies ignore them.
@@ -78,12 +78,12 @@ public:
 
     std::size_t partCount() const { return parts_.size(); }
     /// Owner of part `index` (0 when the body has no parts or the index is out of range).
-    const void* partOwner(std::size_t index) const;
+    void* partOwner(std::size_t index) const;
 
     /// World pose of the reference frame.
     Pose pose() const;
-    /// Axis-aligned world bounds of all shapes; empty bodies give their position twice.
-    void bounds(Vec3& min, Vec3& max) const;
+    /// Axis-aligned world bounds of part `part`; empty bodies give their position twice.
+    void bounds(std::size_t part, Vec3& min, Vec3& max) const;
 
     /// Metres per second at the centre of mass.
     Vec3 velocity() const;

@@ -6,7 +6,7 @@
 
 namespace engine::test {
 
-inline BodyPart Part(std::unique_ptr<btCollisionShape> shape, const void* owner = nullptr, Pose local = {}) {
+inline BodyPart Part(std::unique_ptr<btCollisionShape> shape, void* owner = nullptr, Pose local = {}) {
     return BodyPart{std::move(shape), local, owner};
 }
 
