@@ -5,6 +5,8 @@
 // name; empty for the default font), Runs() (the text split by size markup, sizes in canvas
 // units: multiply by RectTransform::ScaleFactor for pixels), `alignment`, `wrap` (break lines at
 // the rectangle's width) and `lineSpacing` (multiple of the line height).
+// Texts catch no taps unless raycastTarget is set (a button's label lets the tap reach the
+// button's own image).
 
 #include <string>
 #include <vector>

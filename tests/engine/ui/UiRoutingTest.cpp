@@ -121,6 +121,21 @@ TEST_F(UiRouting, AClickNeedsTheFingerToLiftOverTheButtonAndShowsThePressedTint)
     EXPECT_EQ(a, 1);
 }
 
+TEST_F(UiRouting, TheTintGoesToTheTargetGraphicWhereverItIs) {
+    int a = 0;
+    engine::Button& button = MakeButton(canvas, "A", 100, 100, 200, 100, a);
+    engine::Image& frame = MakeImage(canvas, "Frame", 0, 0, 10, 10);
+    engine::Image& own = *button.gameObject().GetComponent<engine::Image>();
+    button.SetTargetGraphic(&frame);
+    button.pressedColor = {0, 1, 0, 1};
+    ui.PointerDown(1, {150, 150});
+    EXPECT_EQ(frame.drawColor(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(own.drawColor(), Color::White());
+    ui.PointerUp(1, {150, 150});
+    EXPECT_EQ(frame.drawColor(), Color::White());
+    EXPECT_EQ(a, 1);
+}
+
 TEST_F(UiRouting, ATapOnAGraphicInsideAButtonReachesTheButton) {
     int a = 0;
     engine::Button& button = MakeButton(canvas, "A", 100, 100, 200, 100, a);
