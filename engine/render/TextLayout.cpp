@@ -1,7 +1,6 @@
 #include "engine/render/TextLayout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -24,47 +23,7 @@ char32_t NextCodepoint(std::string_view s, std::size_t& i) {
     return code;
 }
 
-/// Reads "<size=N>" at `i`; returns the tag's length, or 0 if it is not one.
-std::size_t SizeTag(std::string_view s, std::size_t i, int& size) {
-    constexpr std::string_view open = "<size=";
-    if (s.substr(i, open.size()) != open) return 0;
-    const std::size_t close = s.find('>', i + open.size());
-    if (close == std::string_view::npos) return 0;
-    const char* first = s.data() + i + open.size();
-    const char* last = s.data() + close;
-    int value = 0;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || value <= 0) return 0;
-    size = value;
-    return close + 1 - i;
-}
-
 } // namespace
-
-void ParseRichText(std::string_view utf8, int baseSize, bool rich, std::vector<StyledChar>& out) {
-    constexpr std::string_view closeTag = "</size>";
-    int sizes[16];
-    int depth = 0;
-    int current = baseSize;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        if (rich && utf8[i] == '<') {
-            int size = 0;
-            if (std::size_t length = SizeTag(utf8, i, size); length && depth < 16) {
-                sizes[depth++] = current;
-                current = size;
-                i += length;
-                continue;
-            }
-            if (utf8.substr(i, closeTag.size()) == closeTag && depth > 0) {
-                current = sizes[--depth];
-                i += closeTag.size();
-                continue;
-            }
-        }
-        out.push_back({NextCodepoint(utf8, i), current});
-    }
-}
 
 void TextLayout::BreakLines(Font& font, float maxWidth, bool wrap) {
     lines_.clear();
@@ -72,7 +31,7 @@ void TextLayout::BreakLines(Font& font, float maxWidth, bool wrap) {
     float width = 0;
     std::size_t lastSpace = std::string_view::npos;
     for (std::size_t i = 0; i < chars_.size(); ++i) {
-        const StyledChar& c = chars_[i];
+        const SizedChar& c = chars_[i];
         if (c.code == U'\n') {
             line.end = i;
             lines_.push_back(line);
@@ -129,32 +88,44 @@ void TextLayout::MeasureLine(Font& font, Line& line, float lineSpacing, int base
     line.height = std::max(std::ceil(tallest.lineHeight() * lineSpacing), line.ascent + std::ceil(-tallest.descent));
 }
 
-void TextLayout::Build(Font& font, std::string_view utf8, Vec2 rectSize, const TextStyle& style) {
-    rectSize_ = rectSize;
-    glyphs_.clear();
-    chars_.clear();
-    ParseRichText(utf8, style.fontSize, style.richText, chars_);
-    BreakLines(font, rectSize.x, style.wrap);
+void TextLayout::Build(Font& font, std::string_view text, Vec2 rectSize, const TextStyle& style) {
+    scratchRuns_.clear();
+    if (style.richText)
+        scratchRuns_ = ParseRichText(text, style.fontSize);
+    else
+        scratchRuns_.push_back({std::string(text), style.fontSize});
+    Build(font, scratchRuns_, rectSize, style);
+}
 
+void TextLayout::Build(Font& font, const std::vector<TextRun>& runs, Vec2 rectSize, const TextStyle& style, float scale) {
+    rectSize_ = rectSize;
+    chars_.clear();
+    for (const TextRun& run : runs) {
+        const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * scale)));
+        for (std::size_t i = 0; i < run.text.size();) chars_.push_back({NextCodepoint(run.text, i), size});
+    }
+    BreakLines(font, rectSize.x, style.wrap);
+    Place(font, style);
+}
+
+void TextLayout::Place(Font& font, const TextStyle& style) {
+    glyphs_.clear();
     float total = 0;
     lineCount_ = 0;
     extent_ = Vec2{0};
     for (Line& line : lines_) {
         MeasureLine(font, line, style.lineSpacing, style.fontSize);
-        if (style.truncate && total + line.height > rectSize.y + 0.5f) break;
+        if (style.truncate && total + line.height > rectSize_.y + 0.5f) break;
         total += line.height;
         extent_.x = std::max(extent_.x, line.width);
         ++lineCount_;
     }
     extent_.y = total;
 
-    const int column = static_cast<int>(style.alignment) % 3;
-    const int row = static_cast<int>(style.alignment) / 3;
-    float y = std::floor(row == 0 ? 0 : row == 1 ? (rectSize.y - total) * 0.5f : rectSize.y - total);
+    float y = std::floor((rectSize_.y - total) * VerticalFraction(style.alignment));
     for (int l = 0; l < lineCount_; ++l) {
         const Line& line = lines_[static_cast<std::size_t>(l)];
-        const float x = column == 0 ? 0 : column == 1 ? (rectSize.x - line.width) * 0.5f : rectSize.x - line.width;
-        float pen = std::floor(x) - line.inkLeft;
+        float pen = std::floor((rectSize_.x - line.width) * HorizontalFraction(style.alignment)) - line.inkLeft;
         const float baseline = y + line.ascent;
         for (std::size_t k = line.begin; k < line.end; ++k) {
             const Font::Glyph& g = font.GetGlyph(chars_[k].size, chars_[k].code);

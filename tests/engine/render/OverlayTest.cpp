@@ -60,14 +60,14 @@ TEST_F(OverlayTest, TextDrawsInsideItsRectangleOnly) {
     if (!font) GTEST_SKIP() << "DejaVu Sans is not installed";
     struct Case {
         const char* text;
-        engine::TextAnchor alignment;
+        engine::TextAlignment alignment;
         int size;
     };
     const Case cases[] = {
-        {"Hello", engine::TextAnchor::UpperLeft, 20},
-        {"Centred", engine::TextAnchor::MiddleCenter, 16},
-        {"a long text that must wrap over several lines and lose what does not fit", engine::TextAnchor::LowerRight, 14},
-        {"<size=40>BIG</size> small", engine::TextAnchor::MiddleLeft, 12},
+        {"Hello", engine::TextAlignment::UpperLeft, 20},
+        {"Centred", engine::TextAlignment::MiddleCenter, 16},
+        {"a long text that must wrap over several lines and lose what does not fit", engine::TextAlignment::LowerRight, 14},
+        {"<size=40>BIG</size> small", engine::TextAlignment::MiddleLeft, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

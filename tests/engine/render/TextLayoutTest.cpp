@@ -2,21 +2,15 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
+#include "engine/ui/RichText.h"
 
 using engine::Font;
-using engine::StyledChar;
-using engine::TextAnchor;
+using engine::TextAlignment;
 using engine::TextLayout;
 using engine::TextStyle;
 using engine::Vec2;
 
 namespace {
-
-std::u32string Codes(const std::vector<StyledChar>& chars) {
-    std::u32string s;
-    for (const StyledChar& c : chars) s.push_back(c.code);
-    return s;
-}
 
 class TextLayoutTest : public ::testing::Test {
 protected:
@@ -38,33 +32,6 @@ protected:
 
 } // namespace
 
-TEST(RichText, SizeTagsNestAndMalformedTagsStayText) {
-    std::vector<StyledChar> out;
-    engine::ParseRichText("a<size=35>b<size=10>c</size>d</size>e", 14, true, out);
-    EXPECT_EQ(Codes(out), U"abcde");
-    std::vector<int> sizes;
-    for (const auto& c : out) sizes.push_back(c.size);
-    EXPECT_EQ(sizes, (std::vector<int>{14, 35, 10, 35, 14}));
-
-    const char* literal[] = {"<size=>x", "<size=abc>x", "</size>x", "<b>x", "<size=12x"};
-    for (const char* text : literal) {
-        out.clear();
-        engine::ParseRichText(text, 14, true, out);
-        std::u32string expected;
-        for (const char* p = text; *p; ++p) expected.push_back(static_cast<char32_t>(*p));
-        EXPECT_EQ(Codes(out), expected) << text;
-    }
-    out.clear();
-    engine::ParseRichText("<size=35>x</size>", 14, false, out);
-    EXPECT_EQ(out.size(), 17u) << "markup off: tags are text";
-}
-
-TEST(RichText, DecodesUtf8AndReplacesBrokenBytes) {
-    std::vector<StyledChar> out;
-    engine::ParseRichText("\xC3\xA9\xE2\x82\xAC\xFFz", 14, true, out);
-    EXPECT_EQ(Codes(out), (std::u32string{0xE9, 0x20AC, 0xFFFD, U'z'}));
-}
-
 TEST_F(TextLayoutTest, SizeMarkupMakesBiggerGlyphs) {
     TextLayout plain, big;
     TextStyle style;
@@ -82,14 +49,14 @@ TEST_F(TextLayoutTest, SizeMarkupMakesBiggerGlyphs) {
 TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRectangle) {
     const Vec2 rect{200, 100};
     struct Case {
-        TextAnchor anchor;
+        TextAlignment anchor;
         float expectX;  // ink centre as a fraction of the width
         float expectY;
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},      {TextAnchor::MiddleCenter, 0.5f, 0.5f},
-        {TextAnchor::LowerRight, 1, 1},     {TextAnchor::UpperCenter, 0.5f, 0},
-        {TextAnchor::MiddleRight, 1, 0.5f}, {TextAnchor::LowerLeft, 0, 1},
+        {TextAlignment::UpperLeft, 0, 0},      {TextAlignment::MiddleCenter, 0.5f, 0.5f},
+        {TextAlignment::LowerRight, 1, 1},     {TextAlignment::UpperCenter, 0.5f, 0},
+        {TextAlignment::MiddleRight, 1, 0.5f}, {TextAlignment::LowerLeft, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
@@ -136,6 +103,32 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndDropsLinesThatDoNotFit) {
     layout.Build(*font_, "one two three four five six", {80, 100}, style);
     EXPECT_EQ(layout.lineCount(), 1);
     EXPECT_GT(layout.extent().x, 80);
+}
+
+TEST_F(TextLayoutTest, RunsAreScaledToPixels) {
+    // Interface texts come as runs in canvas units; at scale 2 they draw twice as big.
+    TextLayout once, twice;
+    TextStyle style;
+    once.Build(*font_, std::vector<engine::TextRun>{{"H", 20}}, {400, 400}, style, 1);
+    twice.Build(*font_, std::vector<engine::TextRun>{{"H", 20}}, {400, 400}, style, 2);
+    ASSERT_EQ(once.glyphs().size(), 1u);
+    ASSERT_EQ(twice.glyphs().size(), 1u);
+    EXPECT_NEAR((twice.glyphs()[0].max.y - twice.glyphs()[0].min.y) / (once.glyphs()[0].max.y - once.glyphs()[0].min.y), 2.0f, 0.15f);
+
+    // Markup off: the tags are text.
+    style.richText = false;
+    style.fontSize = 12;
+    once.Build(*font_, "<size=30>x</size>", {400, 400}, style);
+    EXPECT_EQ(once.glyphs().size(), 17u);
+}
+
+TEST_F(TextLayoutTest, DecodesUtf8AndDrawsUnknownCharactersAsQuestionMarks) {
+    TextLayout layout, expected;
+    TextStyle style;
+    layout.Build(*font_, "\xC3\xA9\xE2\x82\xAC\xFFz", {400, 400}, style);  // e-acute, euro sign, a broken byte, z
+    expected.Build(*font_, "\xC3\xA9??z", {400, 400}, style);
+    ASSERT_EQ(layout.glyphs().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(layout.glyphs()[i].uv, expected.glyphs()[i].uv) << i;
 }
 
 TEST_F(TextLayoutTest, NewlinesBreakAndLongWordsSplit) {
