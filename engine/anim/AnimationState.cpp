@@ -10,11 +10,13 @@ namespace {
 // end is at its end (100 frames of 0.005 s add up to 0.49999999, not 0.5).
 constexpr double kRounding = 1e-6;
 
-// The instants offset + k x period (k any integer; period 0: the offset alone) in the range
-// from `lo` to `hi` (lo <= hi), `lo` itself only when `withLo`.
+// Calls send(x) for the instants x = offset + k x period (k any integer; period 0: the offset
+// alone) after `lo` up to `hi` (lo <= hi). With `withLo` (play just started at `lo`) the offset
+// itself counts when it is `lo`, but not an instant of an earlier pass that falls there (an
+// event at the end of a loop has not happened at its start).
 template <class Send>
 void ForEachInstant(double offset, double period, double lo, double hi, bool withLo, Send send) {
-    auto inRange = [&](double x) { return (x > lo || (withLo && x == lo)) && x <= hi; };
+    auto inRange = [&](double x) { return (x > lo || (withLo && x == lo && x == offset)) && x <= hi; };
     if (period <= 0) {
         if (inRange(offset)) send(offset);
         return;
@@ -104,10 +106,12 @@ void AnimationState::AdvanceFade(double seconds) {
 }
 
 void AnimationState::Advance(double seconds, std::vector<PassedEvent>& passed) {
+    fadedOut_ = false;
     if (!enabled_) return;
     AdvanceFade(seconds);
     if (stopAtZero_ && !fading_ && weight_ <= 0) {
         Stop();
+        fadedOut_ = true;
         return;
     }
     if (finished_) return;

@@ -82,6 +82,8 @@ private:
     /// The weight the running fade ends at (the weight itself when not fading).
     float targetWeight() const { return fading_ ? fadeTo_ : weight_; }
     bool stopsWhenFaded() const { return stopAtZero_; }
+    /// Stopped by the end of its fade-out in the last Advance.
+    bool fadedOut() const { return fadedOut_; }
     /// One frame of `seconds` game time: fade, time, events passed (appended to `passed`).
     void Advance(double seconds, std::vector<PassedEvent>& passed);
     void AdvanceFade(double seconds);
@@ -95,6 +97,7 @@ private:
     bool enabled_ = false;
     bool finished_ = false;      // a once clip at its end
     bool sendEventsAtTime_ = false;  // the next advance also sends events at exactly the current time
+    bool fadedOut_ = false;
     WrapMode wrapMode_;
 
     bool fading_ = false;

@@ -85,23 +85,27 @@ void ClipPlayer::Advance(float seconds) {
 
 void ClipPlayer::Apply(Transform& root) {
     for (Channel& c : channels_) {
+        c.posePosition = c.poseRotation = false;
         c.positionSum = Vec3{0};
         c.positionWeight = 0;
         c.rotationSum = Quat{0, 0, 0, 0};
         c.rotationWeight = 0;
     }
-    for (const Entry& e : entries_)
-        if (e.state->enabled() && e.state->weight() > 0) Blend(e);
+    for (const Entry& e : entries_) {
+        if (e.state->enabled() && e.state->weight() > 0) Blend(e, e.state->weight());
+        // Its last frame: the parts only it moved settle on the pose they had when the fade began.
+        if (e.state->fadedOut()) Blend(e, 0);
+    }
 
     for (Channel& c : channels_) {
-        if (c.positionWeight <= 0 && c.rotationWeight <= 0) continue;
+        if (!c.posePosition && !c.poseRotation) continue;
         Transform* part = Resolve(c, root);
         if (!part) continue;
-        if (c.positionWeight > 0) {
+        if (c.posePosition) {
             const float w = c.positionWeight;
             part->SetLocalPosition(w >= 1 ? c.positionSum / w : c.positionSum + c.basePosition * (1 - w));
         }
-        if (c.rotationWeight > 0) {
+        if (c.poseRotation) {
             Quat sum = c.rotationSum;
             if (c.rotationWeight < 1) {
                 const Quat base = glm::dot(sum, c.baseRotation) < 0 ? -c.baseRotation : c.baseRotation;
@@ -147,14 +151,16 @@ Transform* ClipPlayer::Resolve(Channel& channel, Transform& root) {
     return found;
 }
 
-void ClipPlayer::Blend(const Entry& entry) {
+void ClipPlayer::Blend(const Entry& entry, float w) {
     const AnimationState& state = *entry.state;
     const float time = state.sampleTime();
-    const float w = state.weight();
     const std::vector<ClipCurve>& curves = state.clip().curves;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         Channel& c = channels_[entry.channels[i]];
         const ClipCurve& curve = curves[i];
+        c.posePosition |= !curve.position.empty();
+        c.poseRotation |= !curve.rotation.empty();
+        if (w <= 0) continue;
         if (!curve.position.empty()) {
             c.positionSum += curve.SamplePosition(time) * w;
             c.positionWeight += w;

@@ -61,9 +61,12 @@ private:
         bool reported = false;  // missing part already logged
         Vec3 basePosition{0};
         Quat baseRotation{1, 0, 0, 0};
-        // This frame's blend.
+        // This frame's blend; a part is posed if any clip in the mix (or one that just faded
+        // out, at weight 0) animates it.
+        bool posePosition = false;
         Vec3 positionSum{0};
         float positionWeight = 0;
+        bool poseRotation = false;
         Quat rotationSum{0, 0, 0, 0};
         float rotationWeight = 0;
     };
@@ -74,7 +77,7 @@ private:
 
     std::size_t ChannelFor(const std::string& path);
     Transform* Resolve(Channel& channel, Transform& root);
-    void Blend(const Entry& entry);
+    void Blend(const Entry& entry, float weight);
     void KeepBasePoses();
 
     std::vector<Entry> entries_;
