@@ -1,7 +1,5 @@
 #include "engine/physics/Physics.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -12,7 +10,7 @@ namespace {
 
 Ray MakeRay(const Vec3& origin, const Vec3& direction, float maxDistance, std::int32_t layerMask,
             QueryTriggers triggers) {
-    return Ray{origin, direction, std::min(maxDistance, Physics::kMaxRayLength), layerMask, triggers};
+    return Ray{origin, direction, maxDistance, layerMask, triggers};
 }
 
 RaycastHit ToSceneHit(const RayHit& hit) {

@@ -18,11 +18,9 @@ class World;
 
 class Physics {
 public:
-    /// Rays longer than this are cut to it, metres.
-    static constexpr float kMaxRayLength = 1e6f;
-
     /// The nearest collider along the ray from `origin` along `direction` (any length; zero
-    /// finds nothing) within `maxDistance` metres, on the layers of `layerMask`.
+    /// finds nothing) within `maxDistance` metres (at most kMaxRayDistance), on the layers of
+    /// `layerMask`.
     static std::optional<RaycastHit> Raycast(World& world, const Vec3& origin, const Vec3& direction,
                                              float maxDistance = std::numeric_limits<float>::infinity(),
                                              std::int32_t layerMask = kDefaultRaycastLayers,

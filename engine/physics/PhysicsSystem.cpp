@@ -45,6 +45,7 @@ BodyMotion MotionOf(const Rigidbody& rigidbody) {
     motion.angularDrag = rigidbody.angularDrag();
     motion.useGravity = rigidbody.useGravity();
     motion.freezeRotation = rigidbody.freezeRotation();
+    motion.canSleep = rigidbody.canSleep();
     return motion;
 }
 

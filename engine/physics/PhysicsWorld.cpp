@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/AllHitsRay.h"
@@ -129,6 +130,7 @@ void PhysicsWorld::Step(float seconds) {
 Ray PhysicsWorld::Normalized(const Ray& ray) {
     Ray unit = ray;
     unit.direction = math::Normalized(ray.direction);
+    unit.maxDistance = std::min(ray.maxDistance, kMaxRayDistance);
     return unit;
 }
 

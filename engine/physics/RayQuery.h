@@ -17,6 +17,9 @@ enum class QueryTriggers : std::uint8_t {
     Ignore,   ///< triggers are passed through
 };
 
+/// Longest ray a query walks, metres; longer ones are cut to it.
+inline constexpr float kMaxRayDistance = 1e6f;
+
 /// A ray: from `origin` along the unit vector `direction` for at most `maxDistance` metres,
 /// hitting colliders whose layer bit is in `layerMask`.
 struct Ray {

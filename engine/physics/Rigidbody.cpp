@@ -36,6 +36,11 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     MotionChanged();
 }
 
+void Rigidbody::SetCanSleep(bool canSleep) {
+    canSleep_ = canSleep;
+    MotionChanged();
+}
+
 void Rigidbody::MotionChanged() {
     if (!attached_) return;
     if (PhysicsSystem* system = world().GetSystem<PhysicsSystem>()) system->Refresh(*this);

@@ -31,6 +31,9 @@ public:
     /// Contacts and torques do not turn it.
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
+    /// May fall asleep when it comes to rest (it wakes when touched or moved). Default true.
+    bool canSleep() const { return canSleep_; }
+    void SetCanSleep(bool canSleep);
 
     /// Metres per second (zero while out of the world).
     Vec3 velocity() const;
@@ -49,7 +52,7 @@ public:
     static void Fields(FieldSet<Rigidbody>& f) {
         f("mass", &Rigidbody::mass_)("drag", &Rigidbody::drag_)("angularDrag", &Rigidbody::angularDrag_)(
             "useGravity", &Rigidbody::useGravity_)("isKinematic", &Rigidbody::isKinematic_)(
-            "freezeRotation", &Rigidbody::freezeRotation_);
+            "freezeRotation", &Rigidbody::freezeRotation_)("canSleep", &Rigidbody::canSleep_);
     }
 
 protected:
@@ -68,6 +71,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
+    bool canSleep_ = true;
     bool attached_ = false;
     PhysicsBody* body_ = nullptr;
 };

@@ -362,12 +362,15 @@ TEST_F(PhysicsSystemTest, RaycastAllFindsEveryColliderAlongTheRay) {
     Box("A", {0, 0, 10}, {1, 1, 1});
     Box("B", {0, 0, 20}, {1, 1, 1});
     Box("C", {0, 0, 30}, {1, 1, 1});
-    const auto hits = Physics::RaycastAll(world, {0, 0, 0}, {0, 0, 1}, 100);
+    const auto hits = Physics::RaycastAll(world, {0, 0, 0}, {0, 0, 1});  // no length: as far as it goes
     std::vector<std::string> names;
     for (const RaycastHit& h : hits) names.push_back(h.collider->gameObject().name());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(Forward({0, 0, 0})->collider->gameObject().name(), "A");
+    const auto nearest = Physics::Raycast(world, {0, 0, 0}, {0, 0, 5});  // the direction need not be unit
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ(nearest->collider->gameObject().name(), "A");
+    EXPECT_NEAR(nearest->distance, 9.5f, 1e-4f);
 }
 
 } // namespace
