@@ -90,6 +90,33 @@ TEST(RayCast, ThreeBoxesInARow) {
     }
 }
 
+// The all-hits cast hands colliders back in the order of Bullet's own ray walk (moving tree, then
+// resting tree, depth first), not by distance: the game relies on exactly that order.
+TEST(RayCast, AllHitsComeInBulletsOwnOrder) {
+    PhysicsWorld world;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> along(5, 400), size(0.5f, 2);
+    for (int i = 0; i < 40; ++i) test::AddStaticBox(world, {0, 0, along(random)}, {size(random), size(random), 0.2f});
+    world.Step(0.02f);
+    world.Step(0.02f);
+    world.Step(0.02f);  // these now rest in the tree of resting objects
+    for (int i = 0; i < 20; ++i) test::AddStaticBox(world, {0, 0, along(random)}, {size(random), size(random), 0.2f});
+
+    std::vector<RayHit> hits;
+    world.RaycastAll(test::RayAlong({0, 0, 0}, kForward, 500), hits);
+    btCollisionWorld::AllHitsRayResultCallback reference(btVector3(0, 0, 0), btVector3(0, 0, 500));
+    world.bulletWorld().rayTest(reference.m_rayFromWorld, reference.m_rayToWorld, reference);
+
+    ASSERT_EQ(hits.size(), 60u);
+    ASSERT_EQ(static_cast<std::size_t>(reference.m_collisionObjects.size()), hits.size());
+    bool sorted = true;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(&hits[i].body->bulletBody(), reference.m_collisionObjects[static_cast<int>(i)]) << i;
+        if (i > 0 && hits[i].distance < hits[i - 1].distance) sorted = false;
+    }
+    EXPECT_FALSE(sorted);
+}
+
 TEST(RayCast, MaximumDistanceIsRespected) {
     PhysicsWorld world;
     AddStaticBox(world, {0, 0, 10}, {1, 1, 1});
