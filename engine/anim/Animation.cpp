@@ -28,7 +28,8 @@ void Animation::Awake() {
 }
 
 void Animation::OnEnable() {
-    if (playAutomatically && !defaultClip.empty() && !isPlaying()) Play(defaultClip);
+    // A missing default clip was reported by Awake.
+    if (playAutomatically && !isPlaying() && player().Find(defaultClip)) Play(defaultClip);
 }
 
 void Animation::LateUpdate() {

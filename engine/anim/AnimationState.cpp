@@ -6,8 +6,8 @@
 namespace engine {
 namespace {
 
-// Frame steps are floats: a fade or a once clip whose end falls within this fraction of the
-// end is at its end (100 frames of 0.005 s add up to 0.49999999, not 0.5).
+// Frame steps are floats: a fade or a once clip within this fraction of its end is at its end
+// (25 frames of 0.02 s add up to 0.49999999, not 0.5).
 constexpr double kRounding = 1e-6;
 
 // Calls send(x) for the instants x = offset + k x period (k any integer; period 0: the offset

@@ -306,6 +306,15 @@ TEST_F(AnimationTiming, UnknownClipsAreRefusedAndLoggedOnce) {
     EXPECT_EQ(lines[1], "/Rifle: Animation: no default clip");
 }
 
+TEST_F(AnimationTiming, MissingDefaultClipIsReportedOnceAndNothingPlays) {
+    std::vector<std::string> lines;
+    world.log().AddSink([&](std::string_view line) { lines.emplace_back(line); });
+    Animation& animation = Add({Slide("Spin", 1, "loop")}, true, "Spinn");
+    RunFrames(world, 3);
+    EXPECT_FALSE(animation.isPlaying());
+    EXPECT_EQ(lines, (std::vector<std::string>{"/Rifle: Animation: the default clip \"Spinn\" is not among its clips"}));
+}
+
 TEST_F(AnimationTiming, ClipsCanBeReachedBeforeTheObjectWakes) {
     rifle.SetActive(false);
     Animation& animation = Add({Slide("deer_died", 1, "once")});
