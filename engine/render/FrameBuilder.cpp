@@ -1,0 +1,78 @@
+#include "engine/render/FrameBuilder.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+void FrameBuilder::Build(World& world, int width, int height) {
+    frame_.Clear();
+    cameras_.clear();
+    light_ = nullptr;
+    frame_.width = width;
+    frame_.height = height;
+    deltaTime_ = world.time().deltaTime();
+    gameTime_ = world.time().gameTime();
+    for (GameObject* root : world.roots()) Visit(*root);
+    AddCameraViews();
+    ApplySettings(world);
+}
+
+void FrameBuilder::Visit(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components())
+        if (auto* renderable = dynamic_cast<Renderable*>(component.get()); renderable && renderable->enabled())
+            renderable->Collect(*this);
+    for (Transform* child : object.transform().children()) Visit(child->gameObject());
+}
+
+void FrameBuilder::AddCameraViews() {
+    // Stable: cameras of equal depth keep scene order.
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* camera : cameras_) frame_.cameras.push_back(camera->View(frame_.width, frame_.height));
+}
+
+void FrameBuilder::ApplySettings(const World& world) {
+    if (light_) {
+        frame_.light.enabled = true;
+        frame_.light.direction = light_->transform().forward();
+        frame_.light.color = light_->color;
+        frame_.light.intensity = light_->intensity;
+    } else {
+        frame_.light.enabled = false;
+    }
+    if (const RenderSettings* settings = RenderSettings::Find(world)) {
+        frame_.sky = settings->skybox.get();
+        frame_.fog = {settings->fog, settings->fogColor, settings->fogDensity};
+        frame_.ambient = settings->ambientLight;
+    }
+}
+
+void FrameBuilder::AddLight(const Light& light) {
+    if (!light_) light_ = &light;
+}
+
+void FrameBuilder::AddMesh(const Mesh& mesh, const Material* material, const Mat4& model, int layer) {
+    frame_.meshes.push_back({&mesh, material, model, layer});
+}
+
+LinePoint* FrameBuilder::AddLine(const Material* material, std::size_t count, int layer) {
+    const auto first = static_cast<std::uint32_t>(frame_.linePoints.size());
+    frame_.linePoints.resize(frame_.linePoints.size() + count);
+    frame_.lines.push_back({material, first, static_cast<std::uint32_t>(count), layer});
+    return frame_.linePoints.data() + first;
+}
+
+Particle* FrameBuilder::AddParticles(const Material* material, std::size_t count, int layer) {
+    const auto first = static_cast<std::uint32_t>(frame_.particles.size());
+    frame_.particles.resize(frame_.particles.size() + count);
+    frame_.particleBatches.push_back({material, first, static_cast<std::uint32_t>(count), layer});
+    return frame_.particles.data() + first;
+}
+
+} // namespace engine

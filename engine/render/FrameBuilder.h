@@ -1,0 +1,58 @@
+#pragma once
+// Turns a world into a RenderFrame: walks the active objects in scene order, lets each enabled
+// Renderable add itself, orders the cameras by depth and applies the world's RenderSettings.
+// Needs no GL, so headless runs build (and test) frames too. Keeps its memory between frames.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class Light;
+class Mesh;
+class World;
+struct Material;
+
+class FrameBuilder {
+public:
+    /// Fills frame() from `world` for a drawable of `width` x `height` pixels.
+    void Build(World& world, int width, int height);
+
+    const RenderFrame& frame() const { return frame_; }
+    RenderFrame& frame() { return frame_; }
+    /// The cameras of the last frame, in drawing order (same order as frame().cameras).
+    const std::vector<const Camera*>& cameras() const { return cameras_; }
+
+    // ---- For Renderable::Collect ------------------------------------------------------------
+    /// Game seconds of this frame (trails and particles advance by it).
+    float deltaTime() const { return deltaTime_; }
+    /// Game seconds since the world started.
+    double gameTime() const { return gameTime_; }
+
+    void AddCamera(const Camera& camera) { cameras_.push_back(&camera); }
+    /// The first light added lights the frame; later ones are ignored.
+    void AddLight(const Light& light);
+    void AddMesh(const Mesh& mesh, const Material* material, const Mat4& model, int layer);
+    /// Room for a line of `count` points; fill them before the next Add call.
+    LinePoint* AddLine(const Material* material, std::size_t count, int layer);
+    /// Room for `count` particles; fill them before the next Add call.
+    Particle* AddParticles(const Material* material, std::size_t count, int layer);
+
+private:
+    void Visit(GameObject& object);
+    void AddCameraViews();
+    void ApplySettings(const World& world);
+
+    RenderFrame frame_;
+    std::vector<const Camera*> cameras_;
+    const Light* light_ = nullptr;
+    float deltaTime_ = 0;
+    double gameTime_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Draws a world's interface into a DrawList2D: the graphics of its canvases in the UiSystem's
+// draw order (images with their sprite, tint and fill; texts laid out in their rectangles),
+// then the immediate-mode labels on top. Text layouts are kept between frames and redone only
+// when a text, its size, its rectangle or its style changes.
+//
+// Sprites are Texture assets named by Image::sprite; fonts are Font assets named by the text's
+// font (empty, or a name that is not registered: DejaVu Sans).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+class Font;
+class Image;
+class Text;
+class Texture;
+class World;
+struct Label;
+
+class InterfaceDrawer {
+public:
+    /// Appends the interface of `world` on a screen of `screenSize` pixels to `out`.
+    void Draw(World& world, Vec2 screenSize, DrawList2D& out);
+
+    /// Text layouts kept now (one per text widget or label drawn recently).
+    std::size_t cachedLayouts() const { return layouts_.size(); }
+
+private:
+    /// What a layout depends on; the layout is redone when any of it changes.
+    struct LayoutKey {
+        std::string text;
+        std::string font;
+        int fontSize = 0;
+        float scale = 0;
+        Vec2 size{0};
+        int alignment = 0;
+        bool wrap = false;
+        bool richText = false;
+        float lineSpacing = 0;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+    struct CachedLayout {
+        LayoutKey key;
+        TextLayout layout;
+        std::uint64_t lastFrame = 0;
+        bool valid = false;
+    };
+
+    void DrawImage(World& world, const Image& image, Vec2 screenSize, DrawList2D& out);
+    void DrawText(World& world, const Text& text, Vec2 screenSize, DrawList2D& out);
+    void DrawLabel(World& world, const Label& label, std::size_t index, DrawList2D& out);
+    /// The cached layout for `owner`, or nullptr when it must be (re)built with `key`.
+    CachedLayout& LayoutFor(const void* owner, const LayoutKey& key, bool& stale);
+    Font* FontNamed(World& world, const std::string& name);
+    void ForgetUnused();
+
+    std::unordered_map<const void*, CachedLayout> layouts_;
+    std::uint64_t frame_ = 0;
+    LayoutKey scratchKey_;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Loads the drawing assets of a content folder into World::assets(), by file name (without the
+// extension), so scene files can name them:
+//   textures/*.png   Texture  (surfaces: coordinates wrap around)
+//   sprites/*.png    Texture  (interface images: coordinates stop at the edge)
+//   fonts/*.ttf      Font
+//   materials/*.json Material { "color": [r, g, b, a], "emission": [r, g, b], "texture": "Bark" }
+// Textures load before materials, so materials may name them. Missing folders are fine.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+/// Returns one error per bad file (naming the file and, for materials, the field); good files
+/// still load.
+std::vector<std::string> LoadRenderAssets(World& world, const std::filesystem::path& contentDir);
+
+} // namespace engine

@@ -1,0 +1,172 @@
+// What a world puts into its frame, headless.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderSettings.h"
+
+using engine::Camera;
+using engine::GameObject;
+using engine::MeshRenderer;
+
+namespace {
+
+struct FrameFixture : ::testing::Test {
+    engine::World world;
+    engine::FrameBuilder builder;
+
+    const engine::RenderFrame& Build() {
+        builder.Build(world, 640, 360);
+        return builder.frame();
+    }
+    Camera& MakeCamera(const char* name, float depth) {
+        Camera& c = world.CreateObject(name).AddComponent<Camera>();
+        c.depth = depth;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(FrameFixture, OnlyEnabledCamerasOnActiveObjectsDrawInDepthOrder) {
+    Camera& gun = MakeCamera("Gun", 1);
+    Camera& main = MakeCamera("Main", 0);
+    Camera& follow = MakeCamera("Follow", 0);  // same depth as Main: scene order
+    Camera& off = MakeCamera("Off", -5);
+    off.SetEnabled(false);
+    Camera& hidden = MakeCamera("Hidden", 2);
+    hidden.gameObject().SetActive(false);
+
+    Build();
+    EXPECT_EQ(builder.cameras(), (std::vector<const Camera*>{&main, &follow, &gun}));
+    ASSERT_EQ(builder.frame().cameras.size(), 3u);
+
+    main.SetEnabled(false);
+    hidden.gameObject().SetActive(true);
+    Build();
+    EXPECT_EQ(builder.cameras(), (std::vector<const Camera*>{&follow, &gun, &hidden}));
+}
+
+TEST_F(FrameFixture, CameraViewFollowsItsFields) {
+    Camera& camera = MakeCamera("Main", 0);
+    camera.rect = {0, 0, 0.5f, 1};
+    camera.cullingMask = ~(1 << 4);
+    camera.clearFlags = engine::ClearFlags::DepthOnly;
+    camera.transform().SetPosition({1, 2, 3});
+    const engine::CameraView& view = Build().cameras.at(0);
+    EXPECT_EQ(view.viewport.width, 320);
+    EXPECT_EQ(view.viewport.height, 360);
+    EXPECT_EQ(view.cullingMask, ~(1u << 4));
+    EXPECT_EQ(view.clear, engine::ClearFlags::DepthOnly);
+    EXPECT_EQ(view.position, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(Build().width, 640);
+}
+
+TEST_F(FrameFixture, MeshesOfDisabledRenderersAndInactiveObjectsStayOut) {
+    auto material = std::make_shared<engine::Material>();
+    GameObject& level = world.CreateObject("Level");
+    GameObject& box = world.CreateObject("Box", &level.transform());
+    box.SetLayer(9);
+    box.transform().SetPosition({0, 0, 5});
+    MeshRenderer& renderer = box.AddComponent<MeshRenderer>();
+    renderer.material = material;
+    renderer.size = {2, 1, 1};
+    GameObject& sphere = world.CreateObject("Sphere", &level.transform());
+    sphere.AddComponent<MeshRenderer>().shape = engine::PrimitiveShape::Sphere;
+
+    const engine::RenderFrame& frame = Build();
+    ASSERT_EQ(frame.meshes.size(), 2u);
+    EXPECT_EQ(frame.meshes[0].material, material.get());
+    EXPECT_EQ(frame.meshes[0].layer, 9);
+    EXPECT_EQ(frame.meshes[0].model[0][0], 2.0f) << "size scales the unit shape";
+    EXPECT_EQ(frame.meshes[0].model[3][2], 5.0f);
+    EXPECT_EQ(frame.meshes[1].mesh, engine::procedural::Shared(engine::PrimitiveShape::Sphere).get());
+
+    renderer.SetEnabled(false);
+    EXPECT_EQ(Build().meshes.size(), 1u);
+    level.SetActive(false);
+    EXPECT_TRUE(Build().meshes.empty());
+}
+
+TEST_F(FrameFixture, FirstEnabledLightLightsTheFrame) {
+    EXPECT_FALSE(Build().light.enabled);
+    engine::Light& sun = world.CreateObject("Sun").AddComponent<engine::Light>();
+    sun.transform().SetEulerAngles({90, 0, 0});  // pointing straight down
+    sun.intensity = 0.5f;
+    engine::Light& second = world.CreateObject("Second").AddComponent<engine::Light>();
+    second.intensity = 2;
+    const engine::RenderFrame& frame = Build();
+    EXPECT_TRUE(frame.light.enabled);
+    EXPECT_FLOAT_EQ(frame.light.intensity, 0.5f);
+    EXPECT_NEAR(frame.light.direction.y, -1, 1e-5f);
+    sun.SetEnabled(false);
+    EXPECT_FLOAT_EQ(Build().light.intensity, 2);
+}
+
+TEST_F(FrameFixture, RenderSettingsGiveSkyFogAndAmbient) {
+    auto sky = std::make_shared<engine::Material>();
+    engine::RenderSettings& settings = engine::RenderSettings::Of(world);
+    settings.skybox = sky;
+    settings.fog = true;
+    settings.fogDensity = 0.03f;
+    settings.ambientLight = engine::Color{0.1f, 0.2f, 0.3f, 1};
+    const engine::RenderFrame& frame = Build();
+    EXPECT_EQ(frame.sky, sky.get());
+    EXPECT_TRUE(frame.fog.enabled);
+    EXPECT_FLOAT_EQ(frame.fog.density, 0.03f);
+    EXPECT_EQ(frame.ambient, (engine::Color{0.1f, 0.2f, 0.3f, 1}));
+    settings.fog = false;  // the infrared view switches fog off
+    EXPECT_FALSE(Build().fog.enabled);
+}
+
+TEST_F(FrameFixture, ASceneSetsItsRenderSettingsAndTheNextSceneStartsFromDefaults) {
+    auto sky = std::make_shared<engine::Material>();
+    world.RegisterScene("Foggy", 0, [&](engine::World& w) {
+        GameObject& object = w.CreateObject("Settings");
+        object.SetActive(false);  // as a scene file does: fields first, then the component wakes
+        auto& scene = object.AddComponent<engine::SceneRenderSettings>();
+        scene.fog = true;
+        scene.skybox = sky;
+        object.SetActive(true);
+    });
+    world.RegisterScene("Plain", 1, [](engine::World& w) { w.CreateObject("Nothing"); });
+    world.LoadSceneNow("Foggy");
+    EXPECT_TRUE(Build().fog.enabled);
+    EXPECT_EQ(Build().sky, sky.get());
+    world.LoadScene("Plain");
+    world.Tick(1.0 / 60);
+    EXPECT_FALSE(Build().fog.enabled);
+    EXPECT_EQ(Build().sky, nullptr);
+}
+
+TEST_F(FrameFixture, LineRendererInLocalSpaceFollowsItsObject) {
+    GameObject& object = world.CreateObject("Laser");
+    object.transform().SetPosition({0, 10, 0});
+    auto& line = object.AddComponent<engine::LineRenderer>();
+    line.SetPositionCount(2);
+    line.SetPosition(1, {0, 0, 4});
+    line.SetPosition(7, {9, 9, 9});  // outside the list: ignored
+    line.startWidth = 0.2f;
+    line.endWidth = 0.6f;
+    const engine::RenderFrame& world1 = Build();
+    ASSERT_EQ(world1.lines.size(), 1u);
+    EXPECT_EQ(world1.linePoints[1].position, engine::Vec3(0, 0, 4));
+    EXPECT_FLOAT_EQ(world1.linePoints[1].width, 0.6f);
+    line.useWorldSpace = false;
+    EXPECT_EQ(Build().linePoints[1].position, engine::Vec3(0, 10, 4));
+    EXPECT_EQ(line.GetPosition(7), engine::Vec3(0));
+}
+
+TEST_F(FrameFixture, HeadlessRenderSystemBuildsTheFrameInTheDrawingStep) {
+    auto& system = world.AddSystem<engine::RenderSystem>(world);
+    MakeCamera("Main", 0);
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(system.frame().cameras.size(), 1u);
+    EXPECT_EQ(system.frame().width, 1280);
+}
