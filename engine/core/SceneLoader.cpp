@@ -265,7 +265,9 @@ std::vector<std::string> SceneLoader::LoadContent(World& world, const std::files
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(contentDir / "scenes", ec))
         for (const auto& entry : std::filesystem::directory_iterator(contentDir / "scenes"))
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
+            // "Scene.part.json" files are parts of the scene that lists them, not scenes.
+            if (entry.path().extension() == ".json" && entry.path().stem().extension().empty())
+                files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
         if (std::string error = RegisterSceneFile(world, file); !error.empty()) errors.push_back(error);

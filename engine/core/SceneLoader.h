@@ -5,7 +5,7 @@
 //   { "buildIndex": 5,
 //     "parts": ["Game_Play.ui.json", ...],     (optional: more objects, from files beside it)
 //     "objects": [ <object>, ... ] }
-// A part file is { "objects": [ <object>, ... ] }; its objects follow the scene's own, in order,
+// A part file, named "<Scene>.<part>.json", is { "objects": [ <object>, ... ] }; its objects follow the scene's own, in order,
 // and references resolve across all of them.
 // An object:
 //   { "name": "Player", "tag": "Player", "layer": 0, "active": true,
@@ -54,7 +54,8 @@ public:
     /// with the file's "buildIndex". Returns the error text, empty on success.
     static std::string RegisterSceneFile(World& world, const std::filesystem::path& file);
 
-    /// Templates, then every scene file in `contentDir`/scenes. Returns all errors.
+    /// Templates, then every scene file in `contentDir`/scenes (parts, named
+    /// "<Scene>.<part>.json", are read through the scene that lists them). Returns all errors.
     static std::vector<std::string> LoadContent(World& world, const std::filesystem::path& contentDir);
 
     /// Builds the objects of one description into `world` (building mode), resolving
