@@ -4,6 +4,7 @@
 
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 
 using engine::Color;
 using engine::DrawList2D;
@@ -98,4 +99,47 @@ TEST(DrawList2D, BatchesBreakOnlyWhereTheTextureChanges) {
     list.Clear();
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(list.batches().empty());
+}
+
+namespace {
+bool InsideTriangles(const DrawList2D& list, Vec2 p) {
+    const auto& v = list.vertices();
+    const auto& i = list.indices();
+    for (std::size_t t = 0; t < i.size(); t += 3) {
+        const Vec2 a = v[i[t]].position, b = v[i[t + 1]].position, c = v[i[t + 2]].position;
+        const auto side = [](Vec2 p0, Vec2 p1, Vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+        const float d0 = side(a, b, p), d1 = side(b, c, p), d2 = side(c, a, p);
+        if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+    }
+    return false;
+}
+} // namespace
+
+TEST(DrawList2D, FillGeometryAgreesWithTheInterfacesFillRule) {
+    using Method = engine::Image::FillMethod;
+    const struct {
+        Method method;
+        FillMethod drawn;
+        int origins;
+    } methods[] = {{Method::Horizontal, FillMethod::Horizontal, 2},
+                   {Method::Vertical, FillMethod::Vertical, 2},
+                   {Method::Radial360, FillMethod::Radial360, 4}};
+    constexpr int kGrid = 40;  // cell centres: no sample on a half, quarter or tenth line
+    for (const auto& m : methods)
+        for (int origin = 0; origin < m.origins; ++origin)
+            for (bool clockwise : {true, false})
+                for (float amount : {0.1f, 0.3f, 0.5f, 0.62f, 0.9f}) {
+                    DrawList2D list;
+                    list.AddFilledQuad(Quad2D::FromRect(0, 0, 1, 1), Color::White(), nullptr, {0, 0, 1, 1},
+                                       Fill{m.drawn, amount, origin, clockwise});
+                    int wrong = 0;
+                    for (int i = 0; i < kGrid; ++i)
+                        for (int j = 0; j < kGrid; ++j) {
+                            const Vec2 uv{(i + 0.5f) / kGrid, (j + 0.5f) / kGrid};  // v up
+                            const Vec2 screen{uv.x, 1 - uv.y};                     // y down
+                            wrong += InsideTriangles(list, screen) != engine::Image::FillCovers(m.method, origin, clockwise, amount, uv);
+                        }
+                    EXPECT_EQ(wrong, 0) << "method " << static_cast<int>(m.method) << " origin " << origin << " clockwise "
+                                        << clockwise << " amount " << amount;
+                }
 }

@@ -1,0 +1,216 @@
+// Whole worlds drawn through the RenderSystem: scene components and the interface, on pixels.
+#include <gtest/gtest.h>
+
+#include "GlFixture.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Labels.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+using engine::Color;
+using engine::GameObject;
+using render_test::IsBlack;
+using render_test::PixelAt;
+using render_test::Rgb;
+
+namespace {
+
+class RenderSystemTest : public render_test::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        world_ = std::make_unique<engine::World>();
+        engine::UiSystem::Of(*world_).SetScreenSize({static_cast<float>(frame_.width), static_cast<float>(frame_.height)});
+        world_->AddSystem<engine::RenderSystem>(*world_, renderer_.get());
+    }
+    void TearDown() override { world_.reset(); }
+
+    engine::World& world() { return *world_; }
+    engine::Texture Frame() {
+        world_->Tick(1.0 / 60);
+        return renderer_->Capture(frame_.width, frame_.height);
+    }
+    engine::Camera& MakeCamera() {
+        auto& camera = world().CreateObject("Main Camera").AddComponent<engine::Camera>();
+        camera.clearFlags = engine::ClearFlags::SolidColor;
+        camera.backgroundColor = Color::Black();
+        return camera;
+    }
+    engine::MeshRenderer& MakeBox(const Color& color, const engine::Vec3& position, const engine::Vec3& size = engine::Vec3{1}) {
+        GameObject& box = world().CreateObject("Box");
+        box.transform().SetPosition(position);
+        auto& renderer = box.AddComponent<engine::MeshRenderer>();
+        renderer.size = size;
+        renderer.material = std::make_shared<engine::Material>();
+        renderer.material->color = Color::Black();
+        renderer.material->emission = color;  // exact colours, whatever the light
+        return renderer;
+    }
+    GameObject& Canvas() {
+        if (!canvas_) {
+            canvas_ = &world().CreateObject("Canvas");
+            canvas_->AddComponent<engine::RectTransform>();
+            auto& canvas = canvas_->AddComponent<engine::Canvas>();
+            canvas.referenceResolution = {static_cast<float>(frame_.width), static_cast<float>(frame_.height)};
+        }
+        return *canvas_;
+    }
+    /// A widget object whose top-left corner is at (x, y) pixels, y down.
+    GameObject& MakeRect(const char* name, float x, float y, float w, float h) {
+        GameObject& o = world().CreateObject(name, &Canvas().transform());
+        auto& rect = o.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+        rect.anchoredPosition = {x, -y};
+        rect.sizeDelta = {w, h};
+        return o;
+    }
+    int cx() const { return frame_.width / 2; }
+    int cy() const { return frame_.height / 2; }
+
+    std::unique_ptr<engine::World> world_;
+    GameObject* canvas_ = nullptr;
+};
+
+int CountLit(const engine::Texture& image, int x, int y, int w, int h) {
+    int lit = 0;
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) lit += !IsBlack(PixelAt(image, px, py));
+    return lit;
+}
+
+} // namespace
+
+TEST_F(RenderSystemTest, RedBoxShowsThroughAnEnabledCameraOnly) {
+    engine::Camera& camera = MakeCamera();
+    MakeBox(Color::Red(), {0, 0, 5});
+    const Rgb centre = PixelAt(Frame(), cx(), cy());
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 0);
+
+    camera.SetEnabled(false);
+    EXPECT_TRUE(IsBlack(PixelAt(Frame(), cx(), cy())));
+    camera.SetEnabled(true);
+    camera.gameObject().SetActive(false);
+    EXPECT_TRUE(IsBlack(PixelAt(Frame(), cx(), cy())));
+}
+
+TEST_F(RenderSystemTest, SceneFogChangesAFarPixel) {
+    MakeCamera();
+    MakeBox(Color::White(), {0, 0, 90}, engine::Vec3{30});
+    const Rgb clear = PixelAt(Frame(), cx(), cy());
+    engine::RenderSettings& settings = engine::RenderSettings::Of(world());
+    settings.fog = true;
+    settings.fogColor = Color{0.5f, 0, 0, 1};
+    settings.fogDensity = 0.02f;
+    const Rgb fogged = PixelAt(Frame(), cx(), cy());
+    EXPECT_EQ(clear.g, 255);
+    EXPECT_LT(fogged.g, 120) << fogged;
+    EXPECT_GT(fogged.r, fogged.g) << fogged;
+}
+
+TEST_F(RenderSystemTest, ColourFilterOnTheCameraTintsTheFrame) {
+    engine::Camera& camera = MakeCamera();
+    MakeBox(Color::White(), {0, 0, 3}, engine::Vec3{20, 20, 1});
+    auto& filter = camera.gameObject().AddComponent<engine::ColorFilter>();
+    filter.tint = Color{1, 0.5f, 0, 1};
+    const Rgb tinted = PixelAt(Frame(), cx(), cy());
+    EXPECT_EQ(tinted.r, 255);
+    EXPECT_NEAR(tinted.g, 128, 2);
+    EXPECT_EQ(tinted.b, 0);
+    filter.SetEnabled(false);
+    EXPECT_EQ(PixelAt(Frame(), cx(), cy()).b, 255);
+}
+
+TEST_F(RenderSystemTest, ImageRadialFillOfHalfCoversHalfTheCircle) {
+    auto& image = MakeRect("Gauge", 30, 10, 100, 100).AddComponent<engine::Image>();
+    image.type = engine::Image::Type::Filled;
+    image.fillMethod = engine::Image::FillMethod::Radial360;
+    image.SetFillAmount(0.5f);
+    engine::Texture picture = Frame();
+    EXPECT_NEAR(CountLit(picture, 30, 10, 100, 100), 5000, 150);
+    EXPECT_NEAR(CountLit(picture, 30, 10, 50, 100), 5000, 150) << "clockwise from the bottom: the left half";
+    EXPECT_EQ(CountLit(picture, 0, 0, frame_.width, frame_.height), CountLit(picture, 30, 10, 100, 100));
+
+    image.SetFillAmount(0);
+    EXPECT_EQ(CountLit(Frame(), 0, 0, frame_.width, frame_.height), 0);
+}
+
+TEST_F(RenderSystemTest, TextWidgetDrawsInsideItsRectangleOnly) {
+    auto& text = MakeRect("Score", 20, 30, 120, 40).AddComponent<engine::Text>();
+    text.text = "<size=20>SCORE</size> 1200 and a tail that wraps past the box";
+    text.fontSize = 12;
+    text.alignment = engine::TextAlignment::MiddleCenter;
+    text.color = Color::White();
+    const engine::Texture picture = Frame();
+    const int inside = CountLit(picture, 20, 30, 120, 40);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(CountLit(picture, 0, 0, frame_.width, frame_.height), inside);
+
+    text.color = Color{1, 0, 0, 1};
+    const engine::Texture red = Frame();
+    int greenish = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 20; x < 140; ++x) greenish += PixelAt(red, x, y).g > 10;
+    EXPECT_EQ(greenish, 0) << "the text's colour is drawn";
+}
+
+TEST_F(RenderSystemTest, PressedButtonLooksDarkerAndSliderFillFollowsTheValue) {
+    GameObject& buttonObject = MakeRect("Fire", 10, 10, 40, 40);
+    buttonObject.AddComponent<engine::Image>();
+    auto& button = buttonObject.AddComponent<engine::Button>();
+    button.pressedColor = Color{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(PixelAt(Frame(), 30, 30).r, 255);
+    engine::UiSystem::Of(world()).PointerDown(1, {30, 30});
+    EXPECT_NEAR(PixelAt(Frame(), 30, 30).r, 128, 2);
+    engine::UiSystem::Of(world()).PointerUp(1, {30, 30});
+    EXPECT_EQ(PixelAt(Frame(), 30, 30).r, 255);
+
+    GameObject& sliderObject = MakeRect("Zoom", 60, 80, 80, 10);
+    GameObject& fill = world().CreateObject("Fill", &sliderObject.transform());
+    auto& fillRect = fill.AddComponent<engine::RectTransform>();
+    fillRect.anchorMin = {0, 0};  // the slider rewrites the x anchors; the bar spans the height
+    fillRect.anchorMax = {1, 1};
+    fillRect.sizeDelta = {0, 0};
+    fill.AddComponent<engine::Image>().color = Color::Green();
+    auto& slider = sliderObject.AddComponent<engine::Slider>();
+    slider.fillRect = &fillRect;
+    slider.SetValue(0.25f);
+    const engine::Texture picture = Frame();
+    EXPECT_NEAR(CountLit(picture, 60, 80, 80, 10), 20 * 10, 12);
+    EXPECT_GT(PixelAt(picture, 65, 85).g, 200);
+    EXPECT_TRUE(IsBlack(PixelAt(picture, 120, 85)));
+}
+
+TEST_F(RenderSystemTest, LabelsDrawOnTopOfTheInterfaceForTheFrameTheyAreAdded) {
+    auto& panel = MakeRect("Panel", 0, 0, static_cast<float>(frame_.width), static_cast<float>(frame_.height))
+                      .AddComponent<engine::Image>();
+    panel.color = Color::White();
+    engine::LabelStyle style;
+    style.fontSize = 24;
+    style.color = Color::Black();
+    world().Tick(1.0 / 60);
+    engine::Labels::Draw(world(), {20, 20, 120, 40}, "SCORE 7", style);
+    // The label list is cleared at the start of the next frame, after this draw: draw now.
+    world().GetSystem<engine::RenderSystem>()->OnDraw();
+    const engine::Texture withLabel = renderer_->Capture(frame_.width, frame_.height);
+    int dark = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 140; ++x) dark += PixelAt(withLabel, x, y).r < 128;
+    EXPECT_GT(dark, 50);
+    int darkOutside = 0;
+    for (int y = 70; y < frame_.height; ++y)
+        for (int x = 0; x < frame_.width; ++x) darkOutside += PixelAt(withLabel, x, y).r < 128;
+    EXPECT_EQ(darkOutside, 0);
+    EXPECT_EQ(PixelAt(Frame(), 40, 40).r, 255) << "not drawn again: gone next frame";
+}
