@@ -1,8 +1,11 @@
 #include "game/GameComponents.h"
 
+#include "game/bullet/Components.h"
+#include "game/damage/Components.h"
 #include "game/level/Components.h"
 #include "game/services/Components.h"
 #include "game/ui/Components.h"
+#include "game/weapon/Components.h"
 
 namespace game {
 
@@ -10,6 +13,9 @@ void RegisterGameComponents() {
     RegisterServicesComponents();
     RegisterLevelComponents();
     RegisterUiComponents();
+    RegisterWeaponComponents();
+    RegisterBulletComponents();
+    RegisterDamageComponents();
 }
 
 } // namespace game

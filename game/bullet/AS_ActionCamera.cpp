@@ -1,0 +1,221 @@
+#include "game/bullet/AS_ActionCamera.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/bullet/AS_ActionPreset.h"
+#include "game/damage/AS_BulletHiter.h"
+
+namespace game {
+
+namespace {
+
+engine::AudioListener* ListenerOf(const engine::Camera& camera) {
+    return camera.gameObject().GetComponent<engine::AudioListener>();
+}
+
+} // namespace
+
+void AS_ActionCamera::Fields(engine::FieldSet<AS_ActionCamera>& f) {
+    f("ActionPresets", &AS_ActionCamera::ActionPresets)("ObjectLookAt", &AS_ActionCamera::ObjectLookAt)(
+        "TimeDuration", &AS_ActionCamera::TimeDuration)("SlowTimeDuration", &AS_ActionCamera::SlowTimeDuration)(
+        "PresetIndex", &AS_ActionCamera::PresetIndex)("RandomIndex", &AS_ActionCamera::RandomIndex)(
+        "Follow", &AS_ActionCamera::Follow)("Length", &AS_ActionCamera::Length)("LengthMult", &AS_ActionCamera::LengthMult)(
+        "Damping", &AS_ActionCamera::Damping)("IgnoreCameraLayer", &AS_ActionCamera::IgnoreCameraLayer)(
+        "ColliderOffset", &AS_ActionCamera::ColliderOffset)("SpotLight", &AS_ActionCamera::SpotLight)(
+        "CameraOffset", &AS_ActionCamera::CameraOffset)("LookAtOffset", &AS_ActionCamera::LookAtOffset)(
+        "CollisionEnabled", &AS_ActionCamera::CollisionEnabled)("HaveAnotherTimeSytem", &AS_ActionCamera::HaveAnotherTimeSytem);
+}
+
+float AS_ActionCamera::realNow() const { return static_cast<float>(world().time().realTime()); }
+
+void AS_ActionCamera::Start() {
+    instance = this;
+    for (const auto& preset : ActionPresets)
+        if (preset) preset->Initialize();
+    MainCamera = gameObject().GetComponent<engine::Camera>();
+    initialFixedTimeStep = world().time().physicsStep();
+    cameraPosition = transform().position();
+}
+
+// ---- Presets and activation ---------------------------------------------------------------------
+
+AS_ActionPreset* AS_ActionCamera::GetPresets() {
+    if (ActionPresets.empty()) return nullptr;
+    const int count = static_cast<int>(ActionPresets.size());
+    int index = world().random().Range(0, count);
+    if (!RandomIndex && PresetIndex >= 0 && PresetIndex < count) index = PresetIndex;
+    return ActionPresets[static_cast<std::size_t>(index)].get();
+}
+
+void AS_ActionCamera::ActionBullet(float actionduration) {
+    TimeDuration = actionduration;
+    timeTemp = realNow();
+    CollisionEnabled = true;
+    setTarget();
+}
+
+void AS_ActionCamera::setTarget() {
+    InAction = true;
+    CameraActive();
+    if (MainCamera) MainCamera->SetEnabled(true);
+    if (auto* listener = gameObject().GetComponent<engine::AudioListener>()) listener->SetEnabled(true);
+}
+
+std::vector<engine::Camera*> AS_ActionCamera::SceneCameras() const {
+    // Cameras on active objects, switched on or not.
+    std::vector<engine::Camera*> found;
+    for (engine::GameObject* root : world().roots())
+        for (engine::Camera* camera : root->GetComponentsInChildren<engine::Camera>()) found.push_back(camera);
+    return found;
+}
+
+void AS_ActionCamera::CameraActive() {
+    if (cameraTemp) return;
+    cams.clear();
+    cameraEnabledTemp.clear();
+    audiolistenerEnabledTemp.clear();
+    for (engine::Camera* camera : SceneCameras()) {
+        cams.emplace_back(camera);
+        cameraEnabledTemp.push_back(camera->enabled());
+        engine::AudioListener* listener = ListenerOf(*camera);
+        audiolistenerEnabledTemp.push_back(listener && listener->enabled());
+        camera->SetEnabled(false);
+        if (listener) listener->SetEnabled(false);
+    }
+    cameraTemp = true;
+}
+
+void AS_ActionCamera::CameraRestore() {
+    if (!cameraTemp) return;
+    cameraTemp = false;
+    const std::vector<engine::Camera*> now = SceneCameras();
+    if (now.empty() || now.size() != cameraEnabledTemp.size()) return;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        now[i]->SetEnabled(cameraEnabledTemp[i]);
+        if (engine::AudioListener* listener = ListenerOf(*now[i])) listener->SetEnabled(audiolistenerEnabledTemp[i]);
+    }
+}
+
+void AS_ActionCamera::ClearTarget() {
+    Follow = HitTarget = InAction = Detected = false;
+    ObjectLookAt = nullptr;
+    LengthMult = 1;
+    lengthCast = 0;
+    LookAtOffset = engine::Vec3{0};
+    CameraOffset = engine::Vec3{0};
+    CameraRestore();
+}
+
+// ---- Placement -------------------------------------------------------------------------------------
+
+void AS_ActionCamera::SetPosition(const engine::Vec3& position, bool blend) {
+    cameraPosition = position;
+    if (!blend) transform().SetPosition(position);
+}
+
+void AS_ActionCamera::SetPositionDistance(const engine::Vec3& position, bool blend) {
+    lengthCast = Length * LengthMult;
+    cameraPosition = position + (-transform().forward() + CameraOffset) * lengthCast;
+    if (!blend) transform().SetPosition(cameraPosition);
+}
+
+void AS_ActionCamera::SetLookAtPosition(const engine::Vec3& position) {
+    lookAtPosition = position;
+    ObjectLookAt = nullptr;
+}
+
+// ---- Time requests ---------------------------------------------------------------------------------
+
+void AS_ActionCamera::Slowmotion(float timescale, float slowduration) {
+    timeScaleTarget = timescale;
+    timeSetByASK = true;
+    SlowTimeDuration = slowduration;
+    slowtimeTemp = realNow();
+}
+
+void AS_ActionCamera::SlowmotionOnce(float timescale, float slowduration) {
+    if (timeScaleTarget == timescale) return;
+    Slowmotion(timescale, slowduration);
+}
+
+void AS_ActionCamera::SlowmotionNow(float timescale, float slowduration) {
+    Slowmotion(timescale, slowduration);
+    world().time().SetTimeScale(timescale);
+}
+
+void AS_ActionCamera::TimeSet(float scale) {
+    timeScaleTarget = scale;
+    timeSetByASK = true;
+}
+
+void AS_ActionCamera::TimeSetNow(float scale) {
+    TimeSet(scale);
+    world().time().SetTimeScale(scale);
+}
+
+// ---- Steps ------------------------------------------------------------------------------------------
+
+void AS_ActionCamera::FixedUpdate() {
+    engine::Transform& self = transform();
+    if (onWallCollision) {
+        self.SetPosition(lookAtPosition - self.forward() * lengthCast);
+        cameraPosition = self.position();
+    } else {
+        self.SetPosition(engine::math::Lerp(self.position(), cameraPosition, Damping));
+    }
+    self.LookAt(lookAtPosition + LookAtOffset);
+    if (ObjectLookAt) lookAtPosition = ObjectLookAt->transform().position();
+    if (Follow) cameraPosition = lookAtPosition - self.forward() * lengthCast + CameraOffset;
+    lengthCast = Length * LengthMult;
+    CheckWalls();
+}
+
+void AS_ActionCamera::CheckWalls() {
+    engine::World& w = world();
+    engine::Transform& self = transform();
+    onWallCollision = false;
+    const engine::Vec3 from = lookAtPosition + LookAtOffset;
+    float d = engine::math::Distance(from, self.position());
+    if (d <= 0) d = 0.01f;
+    d = std::min(d, Length);
+    if (InAction) {
+        const auto blocks = [this](const engine::RaycastHit& hit) {
+            const engine::GameObject& struck = hit.collider->gameObject();
+            return &struck != &gameObject() && struck.layer() != IgnoreCameraLayer;
+        };
+        if (auto wall = engine::Physics::Raycast(w, from, -self.forward(), d + ColliderOffset)) {
+            if (blocks(*wall) && !wall->collider->gameObject().GetComponent<AS_BulletHiter>()) {
+                lengthCast = wall->distance;
+                onWallCollision = true;
+            }
+        }
+        if (auto ground = engine::Physics::Raycast(w, self.position(), -engine::math::kUp, 1))
+            if (blocks(*ground)) cameraPosition.y = ground->point.y + 1;
+    }
+    if (!CollisionEnabled) onWallCollision = false;
+}
+
+void AS_ActionCamera::Update() {
+    engine::Time& time = world().time();
+    const float now = realNow();
+    if (timeSetByASK || !HaveAnotherTimeSytem) {
+        const float scale = engine::math::Lerp(time.timeScale(), timeScaleTarget, 0.5f);
+        time.SetTimeScale(scale);
+        time.SetPhysicsStep(initialFixedTimeStep * scale);
+        if (now >= slowtimeTemp + SlowTimeDuration) {
+            timeSetByASK = false;
+            timeScaleTarget = 1;
+        }
+    }
+    if (now >= timeTemp + TimeDuration) ClearTarget();
+    if (cameraTemp)
+        for (const auto& camera : cams)
+            if (camera && camera != MainCamera) camera->SetEnabled(false);
+    if (MainCamera && SpotLight) SpotLight->SetEnabled(MainCamera->enabled());
+}
+
+} // namespace game

@@ -1,0 +1,57 @@
+#include "game/damage/Hit_Civilian.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/ui/Text.h"
+#include "game/ui/GamePlay_UI_Handler.h"
+
+namespace game {
+
+namespace {
+
+/// The component registered under `typeName` on `object`, if that type exists and is there.
+engine::Component* FindByTypeName(const engine::GameObject& object, const char* typeName) {
+    const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(typeName);
+    return type ? type->findOn(object) : nullptr;
+}
+
+void Disable(const engine::GameObject& object, const char* typeName) {
+    if (engine::Component* component = FindByTypeName(object, typeName)) component->SetEnabled(false);
+}
+
+} // namespace
+
+void Hit_Civilian::Start() { CivilianDead = false; }
+
+void Hit_Civilian::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
+    CivilianDead = true;
+    if (RootObject) {
+        const engine::GameObject& root = *RootObject;
+        Disable(root, kNavigationAgentType);
+        Disable(root, kWalkToGoalType);
+        Disable(root, kFleeType);
+        if (auto* animator = root.GetComponent<engine::Animator>()) {
+            animator->SetBool("Died", true);
+            animator->SetBool("Run", false);
+        }
+        Disable(root, kWaypointMoverType);
+    }
+    Invoke("LevelFailed", kFailDelay, [this] { LevelFailed(); });
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+}
+
+void Hit_Civilian::LevelFailed() {
+    if (!GamePlay_UI_Handler::instance) return;
+    GamePlay_UI_Handler::instance->Level_Failed();
+    if (GamePlay_UI_Handler::instance->failedText) GamePlay_UI_Handler::instance->failedText->text = kFailText;
+}
+
+void Hit_Civilian::Update() {
+    if (!CivilianDead || !RootObject) return;
+    engine::Component* agent = FindByTypeName(*RootObject, kNavigationAgentType);
+    if (agent && agent->enabled()) agent->SetEnabled(false);
+}
+
+} // namespace game

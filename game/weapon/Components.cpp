@@ -1,0 +1,31 @@
+#include "game/weapon/Components.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/weapon/CharacterMotor.h"
+#include "game/weapon/FPSController.h"
+#include "game/weapon/FPSInputController.h"
+#include "game/weapon/FPSInputControllerMobile.h"
+#include "game/weapon/Gun.h"
+#include "game/weapon/GunHanddle.h"
+#include "game/weapon/TimeManager.h"
+#include "game/weapon/bulletDetector.h"
+
+namespace game {
+
+void RegisterWeaponComponents() {
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Add<CharacterMotor>("CharacterMotor");
+    registry.Add<FPSController>("FPSController");
+    registry.Add<FPSInputController>("FPSInputController");
+    registry.Add<FPSInputControllerMobile>("FPSInputControllerMobile");
+    registry.Add<TimeManager>("TimeManager");
+    registry.Add<bulletDetector>("bulletDetector");
+    registry.Add<Gun>("Gun");
+    registry.Add<GunHanddle>("GunHanddle");
+}
+
+} // namespace game

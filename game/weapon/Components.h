@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the component types of the weapon folder (called by RegisterGameComponents).
+void RegisterWeaponComponents();
+
+} // namespace game

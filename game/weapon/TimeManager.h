@@ -1,0 +1,42 @@
+#pragma once
+// The game's slow motion during a shot: sets a slow time scale together with a matching physics
+// step, and lets the scale creep back up with real time.
+//
+// Scene order matters: the rise runs in this behaviour's Update, and the rifle's per-frame check
+// (Gun, which restores 1 while no bullet flies) must step after it, so play between shots runs at
+// time scale 1. The gameplay rig puts this behaviour on the player, after the view controller and
+// before the rifles.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+
+namespace game {
+
+class TimeManager : public engine::Behaviour {
+public:
+    /// The last time-scale factor requested (1 = normal speed, 0.01 = launch slow motion).
+    float slowDownFactor = 1;
+    /// The last duration requested; the time scale rises by 1/slowDownLength per real second.
+    /// Typical 300..400 during a shot (nearly constant), 1 after a shot.
+    float slowDownLength = 1;
+
+    /// Largest time scale the per-frame rise reaches.
+    static constexpr float kRiseLimit = 0.5f;
+    /// Smallest time scale the per-frame rise leaves.
+    static constexpr float kSmallestScale = 0.000001f;
+    /// Physics step in game seconds at time scale 1.
+    static constexpr float kNormalPhysicsStep = 0.02f;
+
+    /// Sets the time scale to `timeValue` and the physics step to timeValue x 0.02, so physics
+    /// keeps 50 steps per real second; later frames raise the scale by 1/`duration` per real second.
+    void DoSlowotion(float timeValue, float duration);
+
+    static void Fields(engine::FieldSet<TimeManager>& f) {
+        f("slowDownFactor", &TimeManager::slowDownFactor)("slowDownLength", &TimeManager::slowDownLength);
+    }
+
+protected:
+    void Update() override;
+};
+
+} // namespace game

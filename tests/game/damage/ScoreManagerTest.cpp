@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/ui/Labels.h"
+#include "game/damage/ScoreManager.h"
+
+namespace {
+
+struct ScoreCase {
+    int score;
+    float distance;
+    int points;
+};
+
+class ScoreManagerPoints : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(ScoreManagerPoints, EveryTenUnitsAddTheBaseOnceMoreTimesTheRangeFactor) {
+    const ScoreCase& c = GetParam();
+    EXPECT_EQ(game::ScoreManager::PointsFor(c.score, c.distance), c.points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ScoreManagerPoints,
+                         ::testing::Values(ScoreCase{10, 0, 10}, ScoreCase{10, 9.9f, 10}, ScoreCase{10, 10, 20},
+                                           ScoreCase{10, 500, 510},          // 500 is not beyond 500
+                                           ScoreCase{10, 501, 51 * 10 * 2},  // beyond 500: x2
+                                           ScoreCase{10, 1000, 101 * 10 * 2}, ScoreCase{10, 1001, 101 * 10 * 5},
+                                           ScoreCase{50, 1200, 30250},  // a head kill at 1200 units
+                                           ScoreCase{10, 1500, 151 * 10 * 5}, ScoreCase{10, 1501, 151 * 10 * 10}));
+
+struct ScoreManagerTest : ::testing::Test {
+    engine::World world;
+    game::ScoreManager& scores = world.CreateObject("Score").AddComponent<game::ScoreManager>();
+
+    std::vector<std::string> LabelTexts() {
+        std::vector<std::string> texts;
+        for (const engine::Label& label : engine::Labels::Of(world).items()) texts.push_back(label.text);
+        return texts;
+    }
+};
+
+TEST_F(ScoreManagerTest, AKillAddsUpKeepsTheBestAndShowsForThreeSeconds) {
+    world.Tick(1.0 / 60);
+    scores.AddScore(10, 123.9f);
+    scores.AddScore(10, 45);
+    EXPECT_EQ(scores.Score, 130 + 50);
+    EXPECT_EQ(scores.scorePlus, 50);
+    EXPECT_FLOAT_EQ(scores.BestDistance, 123.9f);
+    EXPECT_FLOAT_EQ(scores.lastestDistance, 45);
+    EXPECT_TRUE(scores.showdistance);
+
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"SCORE 180", "BEST 123 M.", "45 M.\n+50"}));
+
+    for (int i = 0; i < 185; ++i) world.Tick(1.0 / 60);  // a little over 3 s
+    EXPECT_FALSE(scores.showdistance);
+    EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"SCORE 180", "BEST 123 M."}));
+}
+
+TEST_F(ScoreManagerTest, LabelsSitWhereTheScreenSaysAndTheDistanceIsCentred) {
+    world.Tick(1.0 / 60);
+    scores.AddScore(10, 12);
+    world.Tick(1.0 / 60);
+    const auto& labels = engine::Labels::Of(world).items();
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].rect, (engine::Rect{20, 20, 300, 40}));
+    EXPECT_EQ(labels[0].style.fontSize, 35);
+    EXPECT_EQ(labels[0].style.color, engine::Color::Black());
+    EXPECT_EQ(labels[1].rect, (engine::Rect{20, 60, 300, 40}));
+    EXPECT_EQ(labels[1].style.fontSize, 20);
+    EXPECT_EQ(labels[2].rect, (engine::Rect{1280 / 2 - 150, 720 / 2 - 50, 300, 100}));
+    EXPECT_EQ(labels[2].style.alignment, engine::TextAlignment::MiddleCenter);
+}
+
+} // namespace
