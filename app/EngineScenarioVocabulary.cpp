@@ -211,6 +211,14 @@ std::optional<std::string> SceneCheck(ScenarioContext& context, const Json& valu
     return "the active scene is " + Quote(active);
 }
 
+std::optional<std::string> SceneLoadsCheck(ScenarioContext& context, const Json& value) {
+    const std::int64_t want = IntegerValue(value, "scene_loads");
+    std::int64_t loads = 0;
+    for (const EventRecorder::Entry& e : context.events().entries()) loads += e.kind == Kind::Scene;
+    if (loads == want) return std::nullopt;
+    return std::to_string(loads) + " scene loads so far (" + Recent(context.events(), Kind::Scene) + ")";
+}
+
 std::optional<std::string> TimeScaleCheck(ScenarioContext& context, const Json& value) {
     const double want = NumberValue(value, "time_scale");
     const double scale = context.world().time().timeScale();
@@ -246,6 +254,7 @@ void RegisterEngineScenarioVocabulary() {
     table.AddCheck("color", ColorCheck);
     table.AddCheck("fill", FillCheck);
     table.AddCheck("scene", SceneCheck);
+    table.AddCheck("scene_loads", SceneLoadsCheck);
     table.AddCheck("time_scale", TimeScaleCheck);
     table.AddCheck("audio_paused", AudioPausedCheck);
 }

@@ -28,6 +28,7 @@ void RegisterAllComponents() {
 }
 
 std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir) {
+    engine::ClipSynthesizer::AddAll(world.assets());
     std::vector<std::string> errors = engine::SceneLoader::LoadTemplates(world, contentDir / "templates");
     const std::filesystem::path scenes = contentDir / "scenes";
     std::error_code ec;
@@ -58,7 +59,6 @@ GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueS
     // Headless: silent sound that still keeps time, and the interface with its input routing.
     world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudio>());
     engine::UiSystem::Of(world);
-    engine::ClipSynthesizer::AddAll(world.assets());
 
     std::vector<std::string> errors = LoadGameContent(world, options.contentDir);
     if (!errors.empty()) {

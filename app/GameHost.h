@@ -61,7 +61,7 @@ private:
     std::unique_ptr<engine::World> world_;
 };
 
-/// Templates, then every scene file of `contentDir`/scenes except scene parts (files named
+/// The synthesised sound clips, the templates, then every scene file of `contentDir`/scenes except scene parts (files named
 /// "<Scene>.<part>.json", which their scene lists). Returns every error found.
 std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir);
 

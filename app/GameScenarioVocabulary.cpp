@@ -69,12 +69,14 @@ void TargetDeath(ScenarioContext&, const Json& step) {
 }
 
 /// {"level_failed": "reason"}: the level fails as a shot civilian or an escaped target fails it:
-/// Level_Failed, then the reason line ("" leaves it empty, as the player's death does).
+/// Level_Failed, then the reason line ("" leaves it empty, as the player's death does). A level
+/// that had already ended keeps its panel and its reason.
 void LevelFailed(ScenarioContext&, const Json& step) {
     const std::string& reason = StringValue(step.at("level_failed"), "level_failed");
     game::GamePlay_UI_Handler& handler = ScreenController();
+    const bool ended = handler.levelEnded();
     handler.Level_Failed();
-    if (!reason.empty() && handler.failedText) handler.failedText->text = reason;
+    if (!ended && !reason.empty() && handler.failedText) handler.failedText->text = reason;
 }
 
 /// {"call": "OnTapPause"}: calls an operation of the screen controller, as a binding would.

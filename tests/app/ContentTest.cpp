@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "app/GameHost.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/store/MemoryStore.h"
+#include "game/level/Game_Controller.h"
+#include "game/level/Timer.h"
+#include "game/ui/GamePlay_UI_Handler.h"
+#include "game/ui/PanelButtonReports.h"
+#include "game/ui/GamePlayButton.h"
+
+namespace app {
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
+
+class GamePlayScene : public ::testing::Test {
+protected:
+    GamePlayScene() : host(Options(), std::make_unique<engine::MemoryStore>()) { host.OpenScene("Game_Play"); }
+    static HostOptions Options() {
+        HostOptions options;
+        options.contentDir = kContent;
+        return options;
+    }
+    template <class T>
+    static void ExpectAllSet(const std::vector<engine::Ref<T>>& refs, std::size_t size, const char* field) {
+        EXPECT_EQ(refs.size(), size) << field;
+        for (std::size_t i = 0; i < refs.size(); ++i) EXPECT_TRUE(refs[i]) << field << "[" << i << "]";
+    }
+    GameHost host;
+};
+
+TEST(Content, EverySceneAndTemplateLoadsWithoutErrors) {
+    RegisterAllComponents();
+    engine::World world;
+    const std::vector<std::string> errors = LoadGameContent(world, kContent);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    EXPECT_TRUE(world.HasScene("Game_Play"));
+    EXPECT_TRUE(world.HasScene("MainMenu"));
+    EXPECT_FALSE(world.HasScene("Game_Play.ui"));  // parts are pieces of their scene, not scenes
+}
+
+TEST_F(GamePlayScene, SitsAtBuildIndexFiveAndHoldsThirtyLevelsWithTheirPosts) {
+    EXPECT_EQ(host.world().activeSceneBuildIndex(), 5);
+    game::Game_Controller* controller = game::Game_Controller::instance.get();
+    ASSERT_NE(controller, nullptr);
+    ExpectAllSet(controller->all_Levels, 30, "all_Levels");
+    ExpectAllSet(controller->PlayerPositions, 30, "PlayerPositions");
+    ExpectAllSet(controller->Camera_Positions, 30, "Camera_Positions");
+    ExpectAllSet(controller->helycopter, 15, "helycopter");
+    EXPECT_GE(controller->Chair.size(), 3u);
+    EXPECT_TRUE(controller->_player);
+    EXPECT_TRUE(controller->Started_Camera);
+    for (std::size_t i = 0; i < 30; ++i) {
+        EXPECT_FALSE(controller->all_Levels[i]->activeSelf()) << "level root " << i << " is inactive as authored";
+        EXPECT_NE(controller->PlayerPositions[i], controller->PlayerPositions[(i + 1) % 30]) << i;
+        EXPECT_TRUE(controller->PlayerPositions[i]->transform().IsChildOf(controller->all_Levels[i]->transform())) << i;
+        EXPECT_TRUE(controller->Camera_Positions[i]->transform().IsChildOf(controller->all_Levels[i]->transform())) << i;
+    }
+}
+
+TEST_F(GamePlayScene, PerSlotTablesCoverEveryLevelSlot) {
+    game::GamePlay_UI_Handler* screen = game::GamePlay_UI_Handler::instance.get();
+    game::Timer* timer = game::Timer::timemanager.get();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(screen->gameObject().tag(), "GameController");
+    ASSERT_EQ(screen->kills.size(), 15u);
+    ASSERT_EQ(timer->timelevel_wise.size(), 15u);
+    for (std::size_t i = 0; i < 15; ++i) {
+        EXPECT_GE(screen->kills[i], 1) << "kills[" << i << "]";
+        EXPECT_GT(timer->timelevel_wise[i], 10) << "timelevel_wise[" << i << "]";
+    }
+    EXPECT_TRUE(screen->successPanel && screen->failedPanel && screen->pausedPanel && screen->loadingPanel);
+    EXPECT_TRUE(screen->ObjectivePanel && screen->failedText && screen->loadingimage && screen->gameplay);
+    ExpectAllSet(screen->controllerObjects, 5, "controllerObjects");
+    EXPECT_TRUE(timer->timerText && timer->Timeup);
+}
+
+TEST_F(GamePlayScene, EachPanelButtonPairsItsReportWithItsScreenAction) {
+    struct Pairing {
+        const char* button;
+        const char* event;
+        const char* operation;
+    };
+    const Pairing pairings[] = {
+        {"Canvas/SuccessPanel/HomeButton", "GP_Success_Home", "OnTapHome"},
+        {"Canvas/SuccessPanel/NextButton", "GP_Success_Next", "OnTapNext"},
+        {"Canvas/SuccessPanel/RestartButton", "GP_Success_Restart", "OnTapRestart_Success"},
+        {"Canvas/FailedPanel/HomeButton", "GP_Fail_Home", "OnTapHome"},
+        {"Canvas/FailedPanel/RestartButton", "GP_Fail_Restart", "OnTapRestart"},
+        {"Canvas/PausePanel/HomeButton", "GP_Pause_Home", "OnTapHome"},
+        {"Canvas/PausePanel/RestartButton", "GP_Pause_Restart", "OnTapRestart"},
+        {"Canvas/PausePanel/ResumeButton", "GP_Pause_Resume", "OnTapResume"},
+    };
+    for (const Pairing& p : pairings) {
+        engine::GameObject* button = host.world().FindIncludingInactive(p.button);
+        ASSERT_NE(button, nullptr) << p.button;
+        auto* report = button->GetComponent<game::PanelButtonReport>();
+        auto* action = button->GetComponent<game::GamePlayButton>();
+        ASSERT_TRUE(report && action) << p.button;
+        EXPECT_STREQ(report->eventName(), p.event) << p.button;
+        EXPECT_EQ(action->operation.name, p.operation) << p.button;
+    }
+}
+
+} // namespace
+} // namespace app
