@@ -5,11 +5,14 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/anim/RegisterComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
@@ -21,8 +24,12 @@ namespace app {
 void RegisterAllComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
+        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+        engine::PhysicsSystem::RegisterComponents(registry);
+        engine::anim::RegisterComponents();
         engine::ui::RegisterComponents();
-        engine::AudioSystem::RegisterComponents(engine::ComponentRegistry::Global());
+        engine::AudioSystem::RegisterComponents(registry);
+        engine::render::RegisterComponents();
         game::RegisterGameComponents();
     });
 }

@@ -1,6 +1,7 @@
 #include "game/level/start.h"
 
 #include "engine/core/World.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/services/Services.h"
 
@@ -18,6 +19,7 @@ void start::Start() {
     civilian->SetActive(modeOne);
     if (!civilian1) return;
     civilian1->SetActive(!modeOne);
+    if (!modeOne) engine::RenderSettings::Of(world()).skybox = skybox;
 }
 
 } // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// Picks the environment and the civilians of the gameplay scene by the stored mode.
+// Picks the environment, the civilians and the sky of the gameplay scene by the stored mode.
 
 #include <memory>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Template.h"
+#include "engine/render/Material.h"
 
 namespace game {
 
@@ -20,12 +21,14 @@ public:
     engine::Ref<engine::GameObject> civilian;
     /// Civilian group shown in mode 2.
     engine::Ref<engine::GameObject> civilian1;
+    /// Sky used in mode 2.
+    std::shared_ptr<engine::Material> skybox;
     /// Entry 0: where `env` is placed; entry 1: where `env1` is placed.
     std::vector<engine::Ref<engine::Transform>> envPositionAry;
 
     static void Fields(engine::FieldSet<start>& f) {
         f("env", &start::env)("env1", &start::env1)("civilian", &start::civilian)("civilian1", &start::civilian1)(
-            "envPositionAry", &start::envPositionAry);
+            "skybox", &start::skybox)("envPositionAry", &start::envPositionAry);
     }
 
 protected:

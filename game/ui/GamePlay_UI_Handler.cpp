@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
+#include "game/damage/DamageManager.h"
 #include "game/level/Game_Controller.h"
 #include "game/menu/Guns_Selection.h"
 #include "game/menu/MainMenuScript.h"
@@ -94,6 +96,7 @@ void GamePlay_UI_Handler::delay() {
     const int k = OpeningHelicopter(slot);
     if (k < static_cast<int>(controller->helycopter.size()) && controller->helycopter[k]) {
         engine::GameObject& helicopter = *controller->helycopter[k];
+        if (auto* animation = helicopter.GetComponent<engine::Animation>()) animation->SetEnabled(true);
         if (auto* sound = helicopter.GetComponent<engine::AudioSource>()) sound->SetEnabled(true);
     }
     SetActive(gameplay, false);
@@ -184,12 +187,14 @@ void GamePlay_UI_Handler::OnTapNext() {
 
 void GamePlay_UI_Handler::OnTapHome() {
     world().time().SetTimeScale(1);
+    DamageManager::KilledAnimal = 0;
     world().LoadScene("MainMenu");
 }
 
 void GamePlay_UI_Handler::OnTapRestart_Success() {
     engine::World& w = world();
     w.time().SetTimeScale(1);
+    DamageManager::KilledAnimal = 0;
     w.LoadScene(w.activeScene());
 }
 
@@ -202,6 +207,7 @@ void GamePlay_UI_Handler::OnTapRestart() {
         SetActive(loadingPanel, true);
     }
     loading = true;
+    DamageManager::KilledAnimal = 0;
 }
 
 void GamePlay_UI_Handler::Update() {

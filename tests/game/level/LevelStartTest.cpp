@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Template.h"
+#include "engine/render/RenderSettings.h"
 #include "game/level/GamePlay_Script.h"
 #include "game/level/Game_Controller.h"
 #include "game/level/start.h"
@@ -132,6 +133,7 @@ protected:
         s.civilian = &civilians;
         s.civilian1 = &civilians1;
         s.envPositionAry = {&posts[0]->transform(), &posts[1]->transform()};
+        s.skybox = nightSky;
         holder.SetActive(true);
         return s;
     }
@@ -140,6 +142,7 @@ protected:
     }
 
     test::TestGame game;
+    std::shared_ptr<engine::Material> nightSky = std::make_shared<engine::Material>();
     GameObject& civilians = game.world.CreateObject("Civilians");
     GameObject& civilians1 = game.world.CreateObject("Civilians1");
     std::array<GameObject*, 2> posts{&game.world.CreateObject("EnvPost0"), &game.world.CreateObject("EnvPost1")};
@@ -158,6 +161,7 @@ TEST_F(Environment, ModeOnePlacesTheDayEnvironmentAndItsCivilians) {
     EXPECT_EQ(env->transform().parent(), nullptr);
     EXPECT_TRUE(civilians.activeSelf());
     EXPECT_FALSE(civilians1.activeSelf());
+    EXPECT_EQ(engine::RenderSettings::Of(game.world).skybox, nullptr);
 }
 
 TEST_F(Environment, AnyOtherModePlacesTheSecondEnvironmentAndItsCivilians) {
@@ -170,6 +174,7 @@ TEST_F(Environment, AnyOtherModePlacesTheSecondEnvironmentAndItsCivilians) {
     ExpectSamePose(env->transform(), posts[1]->transform());
     EXPECT_FALSE(civilians.activeSelf());
     EXPECT_TRUE(civilians1.activeSelf());
+    EXPECT_EQ(engine::RenderSettings::Of(game.world).skybox, nightSky);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/RegisterComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/ComponentRegistry.h"
@@ -28,6 +29,7 @@ class TestGame {
 public:
     TestGame() {
         static const bool registered = [] {
+            engine::anim::RegisterComponents();
             engine::ui::RegisterComponents();
             engine::AudioSystem::RegisterComponents(engine::ComponentRegistry::Global());
             RegisterGameComponents();

@@ -2,8 +2,10 @@
 
 #include <limits>
 
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "game/damage/DamageManager.h"
 #include "game/level/Game_Controller.h"
 #include "game/menu/Guns_Selection.h"
 #include "game/menu/MainMenuScript.h"
@@ -55,7 +57,7 @@ constexpr const char* kScreen = R"([
     {"name": "H9", "components": [{"type": "AudioSource", "enabled": false}]},
     {"name": "H10", "components": [{"type": "AudioSource", "enabled": false}]},
     {"name": "H11", "components": [{"type": "AudioSource", "enabled": false}]},
-    {"name": "H12", "components": [{"type": "AudioSource", "enabled": false}]},
+    {"name": "H12", "components": [{"type": "Animation", "enabled": false}, {"type": "AudioSource", "enabled": false}]},
     {"name": "H13", "components": [{"type": "AudioSource", "enabled": false}]},
     {"name": "H14", "components": [{"type": "AudioSource", "enabled": false}]}]}
 ])";
@@ -134,6 +136,7 @@ TEST_F(Screen, DismissingTheObjectiveStartsPlayAndTheOpeningFollowsOneAndAHalfSe
     Seconds(0.2);
     EXPECT_FALSE(game.Active("Gameplay"));
     for (int k = 0; k < 15; ++k) EXPECT_EQ(HelicopterSounds(k), k == 12) << "helicopter " << k;
+    EXPECT_TRUE(game.Object("Heli/H12").GetComponent<engine::Animation>()->enabled());
 }
 
 TEST_F(Screen, EachSlotStartsTheHelicopterTwelveSlotsOnRoundFifteen) {
@@ -337,14 +340,18 @@ TEST_F(Screen, NextReturnsToTheMenuAtTheModeChoice) {
 
 TEST_F(Screen, HomeAndRestartFromSuccessLoadAtOnceAtNormalSpeed) {
     Open();
+    DamageManager::KilledAnimal = 3;
     game.world.time().SetTimeScale(0.001f);
     handler().OnTapRestart_Success();
     EXPECT_FLOAT_EQ(TimeScale(), 1);
+    EXPECT_EQ(DamageManager::KilledAnimal, 0);
     game.Frames(1);
     EXPECT_EQ(game.world.activeScene(), "Game_Play");
     EXPECT_EQ(game.CountEvent("level_started_Level_Started_0"), 2u);  // a fresh screen started
     game.world.time().SetTimeScale(0.001f);
+    DamageManager::KilledAnimal = 2;
     handler().OnTapHome();
+    EXPECT_EQ(DamageManager::KilledAnimal, 0);
     EXPECT_FLOAT_EQ(TimeScale(), 1);
     EXPECT_FALSE(MainMenuScript::NextLevel);
     game.Frames(1);
@@ -355,7 +362,9 @@ TEST_F(Screen, RestartFillsTheBarInFourSecondsAndReloadsHalfASecondLater) {
     Open();
     Play();
     handler().Level_Failed();
+    DamageManager::KilledAnimal = 4;
     handler().OnTapRestart();
+    EXPECT_EQ(DamageManager::KilledAnimal, 0);
     EXPECT_FLOAT_EQ(TimeScale(), 1);
     EXPECT_FALSE(game.Active("Failed"));
     EXPECT_TRUE(game.Active("Loading"));
