@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::string_view kTopLevelKeys[] = {"description", "store", "globals", "seed", "fps", "scene", "steps"};
 
+std::string Join(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& n : names) joined += (joined.empty() ? "" : ", ") + n;
+    return joined;
+}
+
 std::string StepLabel(std::size_t index, const Json& step) { return "step " + std::to_string(index + 1) + " " + Show(step); }
 
 const StepType& StepTypeOf(const Json& step, std::string& name) {
@@ -24,11 +30,7 @@ const StepType& StepTypeOf(const Json& step, std::string& name) {
             name = key;
         }
     }
-    if (!found) {
-        std::string known;
-        for (const std::string& n : table.StepNames()) known += (known.empty() ? "" : ", ") + n;
-        throw ScenarioError("names no step (known steps: " + known + ")");
-    }
+    if (!found) throw ScenarioError("names no step (known steps: " + Join(table.StepNames()) + ")");
     return *found;
 }
 
@@ -36,11 +38,8 @@ void ValidateCondition(const Json& condition) {
     if (!condition.is_object() || condition.empty())
         throw ScenarioError("expected an object of checks such as {\"scene\": \"Game_Play\"}, got " + Show(condition));
     for (const auto& [key, value] : condition.items())
-        if (!ScenarioTable::Global().FindCheck(key)) {
-            std::string known;
-            for (const std::string& n : ScenarioTable::Global().CheckNames()) known += (known.empty() ? "" : ", ") + n;
-            throw ScenarioError("unknown check \"" + key + "\" (known checks: " + known + ")");
-        }
+        if (!ScenarioTable::Global().FindCheck(key))
+            throw ScenarioError("unknown check \"" + key + "\" (known checks: " + Join(ScenarioTable::Global().CheckNames()) + ")");
 }
 
 void ValidateSteps(const Json& steps) {
@@ -75,11 +74,8 @@ void ValidateTopLevel(const Json& scenario) {
             IntegerValue(value, "store." + key);
     if (scenario.contains("globals"))
         for (const auto& [key, value] : ObjectValue(scenario.at("globals"), "globals").items())
-            if (!ScenarioTable::Global().FindGlobal(key)) {
-                std::string known;
-                for (const std::string& n : ScenarioTable::Global().GlobalNames()) known += (known.empty() ? "" : ", ") + n;
-                throw ScenarioError("globals: unknown field \"" + key + "\" (known: " + known + ")");
-            }
+            if (!ScenarioTable::Global().FindGlobal(key))
+                throw ScenarioError("globals: unknown field \"" + key + "\" (known: " + Join(ScenarioTable::Global().GlobalNames()) + ")");
 }
 
 int FramesPerSecond(const Json& scenario) {
