@@ -1,6 +1,5 @@
 #include "app/GameHost.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -36,21 +35,10 @@ void RegisterAllComponents() {
 
 std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir) {
     engine::ClipSynthesizer::AddAll(world.assets());
-    std::vector<std::string> errors = engine::SceneLoader::LoadTemplates(world, contentDir / "templates");
-    const std::filesystem::path scenes = contentDir / "scenes";
+    std::vector<std::string> errors = engine::SceneLoader::LoadContent(world, contentDir);
     std::error_code ec;
-    if (!std::filesystem::is_directory(scenes, ec)) {
-        errors.push_back(scenes.string() + ": no scenes folder");
-        return errors;
-    }
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(scenes))
-        if (entry.path().extension() == ".json" && entry.path().stem().string().find('.') == std::string::npos)
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        if (std::string error = engine::SceneLoader::RegisterSceneFile(world, file); !error.empty())
-            errors.push_back(error);
+    if (!std::filesystem::is_directory(contentDir / "scenes", ec))
+        errors.push_back((contentDir / "scenes").string() + ": no scenes folder");
     return errors;
 }
 

@@ -61,8 +61,8 @@ private:
     std::unique_ptr<engine::World> world_;
 };
 
-/// The synthesised sound clips, the templates, then every scene file of `contentDir`/scenes except scene parts (files named
-/// "<Scene>.<part>.json", which their scene lists). Returns every error found.
+/// The synthesised sound clips, then the templates and scenes of `contentDir` (see
+/// engine::SceneLoader::LoadContent). Returns every error found.
 std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir);
 
 } // namespace app
