@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "app/EventRecorder.h"
 #include "app/GameHost.h"
 #include "app/ScenarioRunner.h"
+#include "engine/platform/WindowHost.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
 
@@ -14,6 +16,8 @@ namespace {
 
 /// The scenario the demo plays.
 constexpr const char* kDemoScenario = "scenarios/briefing.json";
+/// The scene windowed play opens without --scene.
+constexpr const char* kFirstScene = "Game_Play";
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -39,24 +43,46 @@ int RunScenarioMode(const AppOptions& options, const std::filesystem::path& file
     return 0;
 }
 
-int RunSceneMode(const AppOptions& options) {
+/// The host of a real session: the player's saved progress and analytics in the data folder.
+std::unique_ptr<GameHost> SessionHost(const AppOptions& options, bool deviceAudio) {
     const std::filesystem::path data = engine::DataFolder(options.dataDir);
     HostOptions hostOptions;
     hostOptions.contentDir = options.contentDir;
     hostOptions.seed = options.seed;
     hostOptions.analyticsFile = data / game::AnalyticsService::kFileName;
     hostOptions.echoLog = true;
+    hostOptions.deviceAudio = deviceAudio;
     auto store = std::make_unique<engine::SqliteStore>(data, [](std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
-    GameHost host(hostOptions, std::move(store));
-    EventRecorder events(host.world(), host.store(), host.analytics());
+    return std::make_unique<GameHost>(hostOptions, std::move(store));
+}
+
+int RunSceneMode(const AppOptions& options) {
+    auto host = SessionHost(options, false);
+    EventRecorder events(host->world(), host->store(), host->analytics());
     if (!options.events.empty()) events.WriteTo(options.events);
-    host.OpenScene(options.scene);
-    for (std::uint64_t i = 0; i < options.frames && !host.world().quitRequested(); ++i) host.Frame();
+    host->OpenScene(options.scene);
+    for (std::uint64_t i = 0; i < options.frames && !host->world().quitRequested(); ++i) host->Frame();
     std::printf("%s: ran %llu frames\n", options.scene.c_str(),
-                static_cast<unsigned long long>(host.world().time().frameCount()));
+                static_cast<unsigned long long>(host->world().time().frameCount()));
     return 0;
+}
+
+/// Windowed play; nothing (with the reason on stderr) when no window can be opened.
+std::optional<int> RunWindowMode(const AppOptions& options) {
+    auto host = SessionHost(options, true);
+    host->OpenScene(options.scene.empty() ? kFirstScene : options.scene);
+    auto window = engine::WindowHost::Create(host->world());
+    if (!window) {
+        std::fprintf(stderr, "sniper: cannot open a window (%s)\n", window.error().c_str());
+        return std::nullopt;
+    }
+    if (!options.screenshot.empty()) window.value()->RequestScreenshot(options.screenshot, options.screenshotFrame);
+    const int result = window.value()->Run();
+    if (!window.value()->screenshotError().empty())
+        std::fprintf(stderr, "sniper: %s\n", window.value()->screenshotError().c_str());
+    return result;
 }
 
 } // namespace
@@ -64,9 +90,11 @@ int RunSceneMode(const AppOptions& options) {
 int RunApp(const AppOptions& options) {
     try {
         if (!options.scenario.empty()) return RunScenarioMode(options, options.scenario, false);
-        if (!options.scene.empty()) return RunSceneMode(options);
-        if (!options.headless && !options.demo)
-            std::fprintf(stderr, "sniper: this build has no window yet; playing the headless demo\n");
+        if (options.headless && !options.scene.empty()) return RunSceneMode(options);
+        if (!options.headless && !options.demo) {
+            if (std::optional<int> played = RunWindowMode(options)) return *played;
+            std::fprintf(stderr, "sniper: playing the headless demo instead\n");
+        }
         return RunScenarioMode(options, options.contentDir / kDemoScenario, true);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sniper: %s\n", e.what());

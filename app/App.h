@@ -11,7 +11,7 @@ namespace app {
 struct AppOptions {
     /// Run without a window, on the simulated clock.
     bool headless = false;
-    /// --scene: the scene to open and run for `frames` frames.
+    /// --scene: the scene to open (headless: run for `frames` frames; windowed: play).
     std::string scene;
     std::uint64_t frames = 600;
     /// --scenario: a scenario file to run (see the README).
@@ -24,6 +24,9 @@ struct AppOptions {
     std::filesystem::path dataDir;
     /// --demo: plays the built-in demo.
     bool demo = false;
+    /// --screenshot: windowed play writes frame `screenshotFrame` to this PNG file and stops.
+    std::filesystem::path screenshot;
+    std::uint64_t screenshotFrame = 120;
     /// --content: the content folder.
     std::filesystem::path contentDir;
 };

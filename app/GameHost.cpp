@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/audio/OpenALAudio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -51,8 +52,15 @@ GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueS
     engine::World& world = *world_;
     world.log().SetEcho(options.echoLog);
     if (options.seed) world.random().Seed(*options.seed);
-    // Headless: silent sound that still keeps time, and the interface with its input routing.
-    world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudio>());
+    // Headless runs get silent sound that still keeps time.
+    std::unique_ptr<engine::AudioBackend> audio;
+    if (options.deviceAudio) {
+        auto log = [&world](std::string_view line) { world.log().Write(line); };
+        audio = engine::OpenALAudio::Create({.nullDevice = false, .log = log});
+    } else {
+        audio = std::make_unique<engine::NullAudio>();
+    }
+    world.AddSystem<engine::AudioSystem>(world, std::move(audio));
     engine::UiSystem::Of(world);
 
     std::vector<std::string> errors = LoadGameContent(world, options.contentDir);

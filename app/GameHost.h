@@ -29,6 +29,8 @@ struct HostOptions {
     std::filesystem::path analyticsFile;
     /// Copies the debug log to stderr.
     bool echoLog = false;
+    /// Sound through the system's device (windowed play); otherwise a silent recording device.
+    bool deviceAudio = false;
 };
 
 /// Registers every component type scene files may name (engine modules and game), once per process.
@@ -49,7 +51,7 @@ public:
 
     /// Opens the first scene now. Throws std::runtime_error for an unknown scene name.
     void OpenScene(std::string_view name);
-    /// Runs one frame of the simulated clock.
+    /// Runs one frame of the simulated clock (headless runs).
     void Frame() { world_->Tick(frameSeconds_); }
     double frameSeconds() const { return frameSeconds_; }
 

@@ -9,14 +9,18 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
 
     CLI::App cli{"A first-person sniper game."};
-    cli.add_flag("--headless", options.headless, "Run without a window, on a simulated clock");
-    auto* scene = cli.add_option("--scene", options.scene, "Open this scene and run it (headless)");
-    cli.add_option("--frames", options.frames, "Frames to run with --scene (default 600)")->needs(scene);
+    auto* headless = cli.add_flag("--headless", options.headless, "Run without a window, on a simulated clock");
+    auto* scene = cli.add_option("--scene", options.scene, "Open this scene (default Game_Play); with --headless, run it");
+    cli.add_option("--frames", options.frames, "Frames to run with --headless --scene (default 600)")
+        ->needs(scene)
+        ->needs(headless);
     cli.add_option("--scenario", options.scenario, "Run a scenario file (see the README)")->check(CLI::ExistingFile);
     cli.add_option("--events", options.events, "Write the event stream (JSON lines) to this file");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source");
     cli.add_option("--data-dir", options.dataDir, "Folder of saved progress and analytics");
     cli.add_flag("--demo", options.demo, "Play the built-in demo");
+    auto* screenshot = cli.add_option("--screenshot", options.screenshot, "Windowed: write a frame to this PNG file and stop");
+    cli.add_option("--screenshot-frame", options.screenshotFrame, "The frame --screenshot writes (default 120)")->needs(screenshot);
     cli.add_option("--content", options.contentDir, "Content folder (scenes, templates, scenarios)")
         ->check(CLI::ExistingDirectory);
     try {
