@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <utility>
+
 namespace engine {
 
 RenderTarget::~RenderTarget() { Release(); }
@@ -44,6 +46,14 @@ bool RenderTarget::Resize(int width, int height, bool withDepth) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return complete;
+}
+
+void RenderTarget::SwapColor(RenderTarget& other) {
+    std::swap(color_, other.color_);
+    for (RenderTarget* target : {this, &other}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->color_, 0);
+    }
 }
 
 } // namespace engine

@@ -14,6 +14,10 @@ public:
     /// (Re)creates the textures when the size changes; false if the driver rejects the result.
     bool Resize(int width, int height, bool withDepth);
 
+    /// Trades colour textures with `other` (same size): a pass that wrote all of `other` becomes
+    /// this target's picture without a copy.
+    void SwapColor(RenderTarget& other);
+
     unsigned framebuffer() const { return framebuffer_; }
     unsigned colorTexture() const { return color_; }
     /// 0 without depth.

@@ -64,9 +64,9 @@ Result<std::unique_ptr<Renderer>> Renderer::Create() {
     std::unique_ptr<Renderer> renderer(new Renderer());
     std::string error;
     if (!renderer->BuildPrograms(error)) return R::Failure(std::move(error));
-    Result<ImageEffects> effects = ImageEffects::Create();
+    Result<std::unique_ptr<ImageEffects>> effects = ImageEffects::Create();
     if (!effects) return R::Failure(effects.error());
-    renderer->effects_ = std::make_unique<ImageEffects>(std::move(effects.value()));
+    renderer->effects_ = std::move(effects.value());
     return R(std::move(renderer));
 }
 
@@ -130,7 +130,7 @@ void Renderer::Draw(const RenderFrame& frame) {
 
 void Renderer::BeginFrame(const RenderFrame& frame) {
     offscreen_ = std::any_of(frame.cameras.begin(), frame.cameras.end(), ImageEffects::Wanted) &&
-                 scene_.Resize(frame.width, frame.height, true) && scratch_.Resize(frame.width, frame.height, false);
+                 scene_.Resize(frame.width, frame.height, true);
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? scene_.framebuffer() : 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.width, frame.height);
@@ -181,8 +181,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera) {
     DrawTransparent(frame, camera, viewProjection);
     DrawLinesAndParticles(frame, camera, viewProjection);
     if (offscreen_ && ImageEffects::Wanted(camera)) {
-        effects_->Apply(camera, scene_, scratch_, emptyArray_);
-        ++stats_.drawCalls;
+        if (effects_->Apply(camera, scene_, emptyArray_)) ++stats_.drawCalls;
     }
 }
 

@@ -99,7 +99,6 @@ private:
     StreamBuffer overlayStream_;
     unsigned emptyArray_ = 0;
     RenderTarget scene_;
-    RenderTarget scratch_;
     bool offscreen_ = false;
 
     // Reused every frame.

@@ -141,16 +141,12 @@ void main() {
 }
 )";
 
-const char* const kFocusBlurFragment = R"(
-uniform sampler2D uSource;
+// Blur radius in full-resolution pixels at `uv`, from the depth buffer and the focus settings
+// (near plane, far plane, focal distance, focal range).
+const char* const kFocusRadius = R"(
 uniform sampler2D uDepth;
-uniform int uFirstPass;      // 1: radius from depth, stored in alpha; 0: radius read from alpha
-uniform vec2 uStep;          // one pixel along the blur direction, in texture units
-uniform vec2 uTargetSize;    // pixels
-uniform vec4 uBounds;        // viewport min and max, texture units
-uniform vec4 uFocus;         // near plane, far plane, focal distance, focal range
-uniform float uMaxRadius;    // pixels
-out vec4 fragColor;
+uniform vec4 uFocus;
+uniform float uMaxRadius;
 float Radius(vec2 uv) {
     float z = texture(uDepth, uv).r * 2.0 - 1.0;
     float n = uFocus.x;
@@ -159,8 +155,17 @@ float Radius(vec2 uv) {
     float away = abs(distanceAlong - uFocus.z);
     return uMaxRadius * smoothstep(uFocus.w * 0.5, uFocus.w * 1.5, away);
 }
+)";
+
+const char* const kFocusBlurFragment = R"(
+uniform sampler2D uSource;
+uniform int uFirstPass;       // 1: radius from depth; 0: radius from the source's alpha
+uniform vec2 uStep;           // one full-resolution pixel along the blur, in texture units
+uniform vec2 uUvPerFragment;  // texture units per pixel of this pass's target
+uniform vec4 uBounds;         // the viewport's texture-unit rectangle, half a pixel inside
+out vec4 fragColor;
 void main() {
-    vec2 uv = gl_FragCoord.xy / uTargetSize;
+    vec2 uv = gl_FragCoord.xy * uUvPerFragment;
     float radius = uFirstPass == 1 ? Radius(uv) : texture(uSource, uv).a * uMaxRadius;
     vec3 sum = vec3(0.0);
     float weights = 0.0;
@@ -171,8 +176,21 @@ void main() {
         sum += texture(uSource, at).rgb * w;
         weights += w;
     }
-    float stored = uFirstPass == 1 ? radius / max(uMaxRadius, 0.0001) : 1.0;
-    fragColor = vec4(sum / weights, stored);
+    fragColor = vec4(sum / weights, radius / max(uMaxRadius, 0.0001));
+}
+)";
+
+const char* const kFocusCompositeFragment = R"(
+uniform sampler2D uSharp;
+uniform sampler2D uBlurred;
+uniform vec2 uTargetSize;
+out vec4 fragColor;
+void main() {
+    vec2 uv = gl_FragCoord.xy / uTargetSize;
+    vec3 sharp = texelFetch(uSharp, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec3 blurred = texture(uBlurred, uv).rgb;
+    // Two pixels of radius and more: all blur; below, a blend so focus has no hard edge.
+    fragColor = vec4(mix(sharp, blurred, clamp(Radius(uv) * 0.5, 0.0, 1.0)), 1.0);
 }
 )";
 

@@ -18,7 +18,12 @@ extern const char* const kOverlayFragment;
 /// Image effects: a full-viewport triangle reading the picture by pixel.
 extern const char* const kEffectVertex;
 extern const char* const kColorFilterFragment;
-/// One direction of the focus blur; the first pass also stores each pixel's blur radius in alpha.
+/// Radius(uv): the focus blur's radius in pixels from depth; put before the two bodies below.
+extern const char* const kFocusRadius;
+/// One direction of the focus blur, at half resolution; the first pass reads the radius from
+/// depth and keeps it in alpha for the second.
 extern const char* const kFocusBlurFragment;
+/// Full resolution: the sharp picture where in focus, the blurred one away from it.
+extern const char* const kFocusCompositeFragment;
 
 } // namespace engine::shaders

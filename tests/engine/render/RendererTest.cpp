@@ -176,6 +176,24 @@ TEST_F(RendererTest, ColourFilterTintsTheCamerasPicture) {
     EXPECT_NEAR(grey.g, grey.b, 2);
 }
 
+TEST_F(RendererTest, EffectsStayInsideTheirCamerasViewport) {
+    Material white = Solid(Color::Black());
+    white.emission = Color::White();
+    engine::CameraView left = Camera();
+    left.viewport = {0, 0, frame_.width / 2, frame_.height};
+    left.colorFilter = {true, Color{1, 0, 0, 1}, 1, 1, 1};
+    engine::CameraView right = Camera();
+    right.viewport = {frame_.width / 2, 0, frame_.width - frame_.width / 2, frame_.height};
+    frame_.cameras = {left, right};
+    frame_.meshes.push_back(Box(white, {0, 0, 3}, Vec3{20, 20, 1}));
+    const engine::Texture image = DrawAndCapture();
+    const Rgb tinted = PixelAt(image, frame_.width / 4, cy());
+    const Rgb plain = PixelAt(image, frame_.width * 3 / 4, cy());
+    EXPECT_EQ(tinted.r, 255);
+    EXPECT_EQ(tinted.g, 0) << tinted;
+    EXPECT_EQ(plain.g, 255) << plain;
+}
+
 TEST_F(RendererTest, FocusBlurMixesAnEdgeAwayFromFocusOnly) {
     Material red = Solid(Color::Red());
     Material green = Solid(Color::Green());
