@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -144,6 +145,28 @@ TEST_F(RenderSystemTest, ImageRadialFillOfHalfCoversHalfTheCircle) {
 
     image.SetFillAmount(0);
     EXPECT_EQ(CountLit(Frame(), 0, 0, frame_.width, frame_.height), 0);
+}
+
+TEST_F(RenderSystemTest, ImageDrawsItsSpriteUprightTimesItsColour) {
+    auto sprite = std::make_shared<engine::Texture>(2, 2);
+    sprite->smooth = false;
+    sprite->repeat = false;
+    sprite->Set(0, 0, Color::Red());    // top-left
+    sprite->Set(1, 0, Color::Green());  // top-right
+    sprite->Set(0, 1, Color{0, 0, 1, 1});  // bottom-left
+    sprite->Set(1, 1, Color::White());
+    world().assets().Add<engine::Texture>("Quadrants", sprite);
+    auto& image = MakeRect("Picture", 20, 20, 80, 80).AddComponent<engine::Image>();
+    image.sprite = "Quadrants";
+    engine::Texture picture = Frame();
+    EXPECT_EQ(PixelAt(picture, 30, 30).r, 255);
+    EXPECT_EQ(PixelAt(picture, 90, 30).g, 255);
+    EXPECT_EQ(PixelAt(picture, 30, 90).b, 255);
+    EXPECT_EQ(PixelAt(picture, 90, 90).r, 255);
+    EXPECT_EQ(PixelAt(picture, 90, 90).b, 255);
+
+    image.color = Color{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_NEAR(PixelAt(Frame(), 90, 90).g, 128, 2);
 }
 
 TEST_F(RenderSystemTest, TextWidgetDrawsInsideItsRectangleOnly) {

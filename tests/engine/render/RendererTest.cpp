@@ -58,6 +58,25 @@ TEST_F(RendererTest, RedBoxInFrontOfTheCameraFillsTheCentreAndNothingWithoutACam
     EXPECT_TRUE(IsBlack(PixelAt(DrawAndCapture(), cx(), cy())));
 }
 
+TEST_F(RendererTest, MaterialTextureAndEmissionColourTheSurface) {
+    auto texture = std::make_shared<engine::Texture>(1, 1);
+    texture->Set(0, 0, Color{0, 1, 0, 1});
+    Material textured = Solid(Color::White());
+    textured.texture = texture;
+    frame_.cameras.push_back(Camera());
+    frame_.meshes.push_back(Box(textured, {0, 0, 5}));
+    frame_.light.enabled = false;
+    frame_.ambient = Color::White();
+    Rgb pixel = PixelAt(DrawAndCapture(), cx(), cy());
+    EXPECT_EQ(pixel.r, 0) << pixel;
+    EXPECT_EQ(pixel.g, 255) << pixel;
+
+    textured.emission = Color{0.5f, 0, 0, 1};  // glow adds on top of the lit colour
+    pixel = PixelAt(DrawAndCapture(), cx(), cy());
+    EXPECT_NEAR(pixel.r, 128, 2) << pixel;
+    EXPECT_EQ(pixel.g, 255) << pixel;
+}
+
 TEST_F(RendererTest, OnlyTheOutsideOfASurfaceIsDrawn) {
     Material white = Solid(Color::White());
     const auto* plane = engine::procedural::Shared(PrimitiveShape::Plane).get();
