@@ -247,9 +247,23 @@ void AS_Bullet::PredictedPathLookAhead() {
 
 // ---- Removal ----------------------------------------------------------------------------------------
 
+void AS_Bullet::ReleaseFollowCamera() {
+    Gun* rifle = Gun::instance.get();
+    if (rifle && rifle->followCam) rifle->followCam->transform().SetParent(nullptr, true);
+}
+
+void AS_Bullet::OnDisable() {
+    // A removal takes the whole hierarchy under the bullet: the follow camera riding it must get
+    // off before that hierarchy is collected (OnDisable comes first).
+    Gun* rifle = Gun::instance.get();
+    if (gameObject().removalPending() && rifle && rifle->followCam &&
+        rifle->followCam->transform().IsChildOf(transform()))
+        ReleaseFollowCamera();
+}
+
 void AS_Bullet::OnDestroy() {
     if (Gun* rifle = Gun::instance.get()) {
-        if (rifle->followCam) rifle->followCam->transform().SetParent(nullptr, true);
+        ReleaseFollowCamera();
         rifle->CamReset();
         rifle->test = false;
         follow::followChk = false;

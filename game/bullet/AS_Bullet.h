@@ -109,6 +109,7 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -124,6 +125,8 @@ private:
     void RunningLookAhead();
     void PredictedPathLookAhead();
     bool IgnoredTag(const std::string& tag) const;
+    /// Takes the rifle's follow camera off the bullet, so the bullet's removal does not take it along.
+    void ReleaseFollowCamera();
     engine::Rigidbody* body() const;
 };
 

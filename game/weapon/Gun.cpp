@@ -115,6 +115,8 @@ void Gun::Start() {
 
 void Gun::OnDestroy() {
     if (mainSlider && sliderListener_) mainSlider->onValueChanged.RemoveListener(sliderListener_);
+    // A bullet removed later in the same scene unload must not reset a rifle that is gone.
+    if (instance == this) instance = nullptr;
 }
 
 void Gun::SetActive(bool active) {

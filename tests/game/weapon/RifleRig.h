@@ -167,24 +167,26 @@ struct RifleRig {
         gun->followCamEndPosition = followEnd;
         gun->followInitialPosition = &followStart->transform();
         gun->fireGlow = glow;
-        world.EndBuilding({player, animalView, firstGun, &overlay});
+        world.EndBuilding({player, animalView, &overlay});
         world.Tick(kFrame);  // first frame: every Start
     }
 
     /// Runs `seconds` of real time in frames of kFrame.
-    void Run(double seconds) {
+    void RunFor(double seconds) {
         const auto frames = static_cast<int>(seconds / kFrame + 0.5);
         for (int i = 0; i < frames; ++i) world.Tick(kFrame);
     }
-    /// Runs frames until `done` holds or `seconds` of real time passed; returns the real seconds run.
+    /// Runs frames until `seconds` of game time passed (a bullet in flight slows the game).
+    void RunGame(double seconds) {
+        const double until = world.time().gameTime() + seconds - 1e-9;
+        for (int i = 0; i < 100000 && world.time().gameTime() < until; ++i) world.Tick(kFrame);
+    }
+    /// Runs frames until `done` holds or `seconds` of game time passed; returns the game seconds run.
     template <class Done>
     double RunUntil(Done done, double seconds) {
-        double ran = 0;
-        while (!done() && ran < seconds) {
-            world.Tick(kFrame);
-            ran += kFrame;
-        }
-        return ran;
+        const double start = world.time().gameTime();
+        for (int i = 0; i < 100000 && !done() && world.time().gameTime() - start < seconds; ++i) world.Tick(kFrame);
+        return world.time().gameTime() - start;
     }
     /// Makes the aim dot green: a shot starts the bullet camera.
     void AimAtTarget() { aim->color = engine::Color::Green(); }
