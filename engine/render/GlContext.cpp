@@ -11,8 +11,8 @@ Result<std::unique_ptr<GlContext>> GlContext::Create(const GlContextOptions& opt
     using R = Result<std::unique_ptr<GlContext>>;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return R::Failure(fmt::format("SDL video start failed: {}", SDL_GetError()));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -34,7 +34,8 @@ Result<std::unique_ptr<GlContext>> GlContext::Create(const GlContextOptions& opt
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        std::string error = fmt::format("OpenGL 3.3 core context creation failed: {}", SDL_GetError());
+        std::string error = fmt::format("{} context creation failed: {}", options.openGlEs ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
+                                        SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return R::Failure(std::move(error));

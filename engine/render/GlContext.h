@@ -1,5 +1,5 @@
 #pragma once
-// A window with an OpenGL 3.3 core context, made through SDL. With SDL's offscreen driver
+// A window with an OpenGL 3.3 core (or OpenGL ES 3.0) context, made through SDL. With SDL's offscreen driver
 // (SDL_VIDEODRIVER=offscreen) it needs no display at all, which is how tests and benchmarks run.
 
 #include <memory>
@@ -24,6 +24,9 @@ struct GlContextOptions {
     bool highDpi = true;
     /// Wait for the display's refresh on each Present.
     bool vsync = true;
+    /// An OpenGL ES 3.0 context instead of desktop 3.3 core (what phones give); draw with
+    /// Renderer::Create(kGlslEsHeader) then.
+    bool openGlEs = false;
 };
 
 class GlContext {

@@ -23,15 +23,15 @@ void BindTexture(int unit, unsigned texture) {
 
 } // namespace
 
-Result<std::unique_ptr<ImageEffects>> ImageEffects::Create() {
+Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view header) {
     using R = Result<std::unique_ptr<ImageEffects>>;
     std::unique_ptr<ImageEffects> effects(new ImageEffects());
     const std::string radius = shaders::kFocusRadius;
-    auto blur = ShaderProgram::Build("focus blur", shaders::kEffectVertex, radius + shaders::kFocusBlurFragment);
+    auto blur = ShaderProgram::Build("focus blur", shaders::kEffectVertex, radius + shaders::kFocusBlurFragment, header);
     if (!blur) return R::Failure(blur.error());
-    auto composite = ShaderProgram::Build("focus blend", shaders::kEffectVertex, radius + shaders::kFocusCompositeFragment);
+    auto composite = ShaderProgram::Build("focus blend", shaders::kEffectVertex, radius + shaders::kFocusCompositeFragment, header);
     if (!composite) return R::Failure(composite.error());
-    auto filter = ShaderProgram::Build("colour filter", shaders::kEffectVertex, shaders::kColorFilterFragment);
+    auto filter = ShaderProgram::Build("colour filter", shaders::kEffectVertex, shaders::kColorFilterFragment, header);
     if (!filter) return R::Failure(filter.error());
 
     BlurProgram& b = effects->blur_;

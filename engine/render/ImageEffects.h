@@ -4,6 +4,7 @@
 // picture by that radius) and then the colour filter. Owns its working pictures.
 
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Result.h"
 #include "engine/render/RenderFrame.h"
@@ -14,8 +15,8 @@ namespace engine {
 
 class ImageEffects {
 public:
-    /// Needs a current GL context; the error names the shader.
-    static Result<std::unique_ptr<ImageEffects>> Create();
+    /// Needs a current GL context; the error names the shader. `header`: see ShaderProgram.h.
+    static Result<std::unique_ptr<ImageEffects>> Create(std::string_view header = kGlslHeader);
 
     static bool Wanted(const CameraView& camera) { return camera.focusBlur.enabled || camera.colorFilter.enabled; }
 

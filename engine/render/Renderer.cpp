@@ -59,20 +59,20 @@ Renderer::Renderer()
 
 Renderer::~Renderer() { glDeleteVertexArrays(1, &emptyArray_); }
 
-Result<std::unique_ptr<Renderer>> Renderer::Create() {
+Result<std::unique_ptr<Renderer>> Renderer::Create(std::string_view header) {
     using R = Result<std::unique_ptr<Renderer>>;
     std::unique_ptr<Renderer> renderer(new Renderer());
     std::string error;
-    if (!renderer->BuildPrograms(error)) return R::Failure(std::move(error));
-    Result<std::unique_ptr<ImageEffects>> effects = ImageEffects::Create();
+    if (!renderer->BuildPrograms(header, error)) return R::Failure(std::move(error));
+    Result<std::unique_ptr<ImageEffects>> effects = ImageEffects::Create(header);
     if (!effects) return R::Failure(effects.error());
     renderer->effects_ = std::move(effects.value());
     return R(std::move(renderer));
 }
 
-bool Renderer::BuildPrograms(std::string& error) {
+bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
     auto build = [&](const char* name, const char* vertex, const char* fragment, ShaderProgram& out) {
-        Result<ShaderProgram> program = ShaderProgram::Build(name, vertex, fragment);
+        Result<ShaderProgram> program = ShaderProgram::Build(name, vertex, fragment, header);
         if (!program) {
             error = program.error();
             return false;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -26,7 +27,8 @@ namespace engine {
 class Renderer {
 public:
     /// Needs a current GL context (see GlContext); the error names the shader that failed.
-    static Result<std::unique_ptr<Renderer>> Create();
+    /// `header` starts every shader: kGlslHeader for desktop GL, kGlslEsHeader for GL ES 3.0.
+    static Result<std::unique_ptr<Renderer>> Create(std::string_view header = kGlslHeader);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -47,7 +49,7 @@ public:
 
 private:
     Renderer();
-    bool BuildPrograms(std::string& error);
+    bool BuildPrograms(std::string_view header, std::string& error);
     void BeginFrame(const RenderFrame& frame);
     void SortMeshes(const RenderFrame& frame);
     void DrawCamera(const RenderFrame& frame, const CameraView& camera);
