@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Folder of saved progress and analytics");
     cli.add_flag("--demo", options.demo, "Play the built-in demo");
     auto* screenshot = cli.add_option("--screenshot", options.screenshot, "Windowed: write a frame to this PNG file and stop");
-    cli.add_option("--screenshot-frame", options.screenshotFrame, "The frame --screenshot writes (default 120)")->needs(screenshot);
+    cli.add_option("--at-frame", options.screenshotFrame, "The frame --screenshot writes (default 120)")->needs(screenshot);
     cli.add_option("--content", options.contentDir, "Content folder (scenes, templates, scenarios)")
         ->check(CLI::ExistingDirectory);
     try {
