@@ -1,6 +1,6 @@
 #include "engine/render/FrameBuilder.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -32,8 +32,10 @@ void FrameBuilder::Visit(GameObject& object) {
 }
 
 void FrameBuilder::AddCameraViews() {
-    // Stable: cameras of equal depth keep scene order.
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable (cameras of equal depth keep scene order) and, unlike
+    // std::stable_sort, without a scratch buffer from the heap each frame.
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     for (const Camera* camera : cameras_) frame_.cameras.push_back(camera->View(frame_.width, frame_.height));
 }
 
