@@ -132,7 +132,7 @@ void Gun::SetActive(bool active) {
 
 void Gun::Update() {
     engine::World& w = world();
-    if (!bullet && w.time().timeScale() != 1 && time) time->DoSlowotion(1, 1);
+    if (!bullet && w.time().timeScale() != 1 && time && TimeManager::LevelInPlay()) time->DoSlowotion(1, 1);
     // Notifies the slider's binding (sliderValue), which resets the step and the zoom text.
     if (!Zooming && mainSlider) mainSlider->SetValue(0);
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "game/state/GlobalScripts.h"
+#include "game/ui/GamePlay_UI_Handler.h"
 
 namespace game {
 
@@ -13,7 +15,14 @@ void TimeManager::DoSlowotion(float timeValue, float duration) {
     time.SetPhysicsStep(time.timeScale() * kNormalPhysicsStep);
 }
 
+bool TimeManager::LevelInPlay() {
+    if (!GlobalScripts::GameStarted) return false;
+    const GamePlay_UI_Handler* screen = GamePlay_UI_Handler::instance.get();
+    return !screen || !screen->levelEnded();
+}
+
 void TimeManager::Update() {
+    if (!LevelInPlay()) return;
     engine::Time& time = world().time();
     // The physics step is deliberately left alone: only requests set it.
     const float risen = time.timeScale() + (1.0f / slowDownLength) * time.realDeltaTime();

@@ -6,6 +6,10 @@
 // (Gun, which restores 1 while no bullet flies) must step after it, so play between shots runs at
 // time scale 1. The gameplay rig puts this behaviour on the player, after the view controller and
 // before the rifles.
+//
+// Both the rise and the rifle's check act only while the level is in play (LevelInPlay): the
+// briefing's hold, the pause and the two ends of a level set their own time scales, which the
+// shot's slow motion must not undo.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
@@ -30,6 +34,8 @@ public:
     /// Sets the time scale to `timeValue` and the physics step to timeValue x 0.02, so physics
     /// keeps 50 steps per real second; later frames raise the scale by 1/`duration` per real second.
     void DoSlowotion(float timeValue, float duration);
+    /// The objective was dismissed, play is not paused and the level has not ended.
+    static bool LevelInPlay();
 
     static void Fields(engine::FieldSet<TimeManager>& f) {
         f("slowDownFactor", &TimeManager::slowDownFactor)("slowDownLength", &TimeManager::slowDownLength);

@@ -352,6 +352,23 @@ TEST_F(GunTest, BetweenShotsPlayRunsAtNormalSpeed) {
     }
 }
 
+TEST_F(GunTest, APauseOrAFailureKeepsItsTimeScale) {
+    game::GlobalScripts::GameStarted = false;  // what the pause does
+    world.time().SetTimeScale(0.001f);
+    RunFor(1);
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 0.001f);
+
+    engine::MemoryStore store;
+    game::Services::Install(world, store, nullptr, nullptr);
+    auto& screen = world.CreateObject("GameController").AddComponent<game::GamePlay_UI_Handler>();
+    world.Tick(rig::kFrame);
+    game::GlobalScripts::GameStarted = true;
+    screen.Level_Failed();  // a failure leaves the clock flag alone
+    RunFor(1);
+    EXPECT_FLOAT_EQ(world.time().timeScale(), game::GamePlay_UI_Handler::kFailedTimeScale);
+    game::Services::Uninstall();
+}
+
 TEST_F(GunTest, ShotSoundPlaysOnceWhenTheClipIsSet) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = "shot";

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/bullet/AS_Bullet.h"
+#include "game/state/GlobalScripts.h"
 #include "game/weapon/FPSController.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
@@ -92,6 +93,7 @@ struct RifleRig {
     std::shared_ptr<engine::Template> bullet = BulletTemplate();
 
     RifleRig() {
+        game::GlobalScripts::GameStarted = true;  // the level is in play
         world.BeginBuilding();
         player = &world.CreateObject("Player");
         player->SetTag("Player");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "game/state/GlobalScripts.h"
 #include "game/weapon/TimeManager.h"
 
 namespace {
@@ -8,6 +9,8 @@ namespace {
 struct TimeManagerTest : ::testing::Test {
     engine::World world;
     game::TimeManager& manager = world.CreateObject("Time").AddComponent<game::TimeManager>();
+
+    TimeManagerTest() { game::GlobalScripts::GameStarted = true; }
 
     void RunRealSeconds(double seconds, double frame = 1.0 / 60) {
         for (double t = 0; t < seconds - 1e-9; t += frame) world.Tick(frame);
@@ -45,6 +48,19 @@ TEST_F(TimeManagerTest, RiseIsLimitedToHalfSpeed) {
     world.Tick(1.0 / 60);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 0.5f);
     EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f);
+}
+
+TEST_F(TimeManagerTest, OutsidePlayTheRiseLeavesTheTimeScaleToThePauseAndTheEnds) {
+    world.Tick(1.0 / 60);
+    game::GlobalScripts::GameStarted = false;  // paused (or the briefing, or completed)
+    world.time().SetTimeScale(0.001f);
+    RunRealSeconds(3);
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 0.001f);
+    EXPECT_FALSE(game::TimeManager::LevelInPlay());
+    game::GlobalScripts::GameStarted = true;
+    EXPECT_TRUE(game::TimeManager::LevelInPlay());
+    world.Tick(1.0 / 60);
+    EXPECT_GT(world.time().timeScale(), 0.001f);
 }
 
 } // namespace
