@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -15,6 +16,31 @@ Mesh::Mesh() : id_(NextMeshId()) {}
 Mesh::Mesh(std::string meshName, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices)
     : name(std::move(meshName)), id_(NextMeshId()) {
     Set(std::move(vertices), std::move(indices));
+}
+
+Mesh::Mesh(const Mesh& other)
+    : name(other.name), vertices_(other.vertices_), indices_(other.indices_), bounds_(other.bounds_), id_(NextMeshId()),
+      version_(1) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this != &other) *this = Mesh(other);
+    return *this;
+}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : name(std::move(other.name)), vertices_(std::move(other.vertices_)), indices_(std::move(other.indices_)),
+      bounds_(other.bounds_), id_(std::exchange(other.id_, NextMeshId())), version_(other.version_) {}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+    if (this != &other) {
+        name = std::move(other.name);
+        vertices_ = std::move(other.vertices_);
+        indices_ = std::move(other.indices_);
+        bounds_ = other.bounds_;
+        id_ = std::exchange(other.id_, NextMeshId());
+        version_ = other.version_;
+    }
+    return *this;
 }
 
 void Mesh::Set(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) {

@@ -36,6 +36,12 @@ public:
 
     Mesh();
     Mesh(std::string meshName, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+    /// A copy is a mesh of its own (its own id, so its own GPU copy).
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+    /// Moving hands the id over; what is left behind gets a fresh one.
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
 
     std::string name;
 

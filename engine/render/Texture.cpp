@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 #include <stb_image.h>
@@ -21,6 +22,39 @@ Texture::Texture() : id_(NextTextureId()) {}
 Texture::Texture(int width, int height, Format format)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format), id_(NextTextureId()) {
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * static_cast<std::size_t>(bytesPerPixel()), 0);
+}
+
+Texture::Texture(const Texture& other)
+    : name(other.name), smooth(other.smooth), repeat(other.repeat), width_(other.width_), height_(other.height_),
+      format_(other.format_), pixels_(other.pixels_), id_(NextTextureId()) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this != &other) {
+        *this = Texture(other);
+    }
+    return *this;
+}
+
+Texture::Texture(Texture&& other) noexcept
+    : name(std::move(other.name)), smooth(other.smooth), repeat(other.repeat), width_(other.width_),
+      height_(other.height_), format_(other.format_), pixels_(std::move(other.pixels_)),
+      id_(std::exchange(other.id_, NextTextureId())), version_(other.version_) {
+    other.width_ = other.height_ = 0;
+}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+    if (this != &other) {
+        name = std::move(other.name);
+        smooth = other.smooth;
+        repeat = other.repeat;
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        format_ = other.format_;
+        pixels_ = std::move(other.pixels_);
+        id_ = std::exchange(other.id_, NextTextureId());
+        version_ = other.version_;
+    }
+    return *this;
 }
 
 Result<Texture> Texture::Load(const std::filesystem::path& file) {

@@ -24,6 +24,12 @@ public:
     Texture();
     /// A texture of `width` x `height` pixels, all zero.
     Texture(int width, int height, Format format = Format::Rgba8);
+    /// A copy is a texture of its own (its own id, so its own GPU copy).
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    /// Moving hands the id over; what is left behind gets a fresh one.
+    Texture(Texture&& other) noexcept;
+    Texture& operator=(Texture&& other) noexcept;
 
     /// Reads a PNG (or JPEG, BMP, TGA) file as RGBA; the error names the file.
     static Result<Texture> Load(const std::filesystem::path& file);

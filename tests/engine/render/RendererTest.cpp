@@ -75,6 +75,20 @@ TEST_F(RendererTest, MaterialTextureAndEmissionColourTheSurface) {
     pixel = PixelAt(DrawAndCapture(), cx(), cy());
     EXPECT_NEAR(pixel.r, 128, 2) << pixel;
     EXPECT_EQ(pixel.g, 255) << pixel;
+
+    // A copied texture is a texture of its own on the GPU too.
+    textured.emission = Color::Black();
+    auto copy = std::make_shared<engine::Texture>(*texture);
+    copy->Set(0, 0, Color{0, 0, 1, 1});
+    Material other = textured;
+    other.texture = copy;
+    frame_.meshes[0].model = At({-1, 0, 5});
+    frame_.meshes.push_back(Box(other, {1, 0, 5}));
+    const engine::Texture both = DrawAndCapture();
+    const int offset = frame_.width / 8;
+    EXPECT_EQ(PixelAt(both, cx() - offset, cy()).g, 255);
+    EXPECT_EQ(PixelAt(both, cx() + offset, cy()).b, 255);
+    EXPECT_EQ(PixelAt(both, cx() + offset, cy()).g, 0);
 }
 
 TEST_F(RendererTest, OnlyTheOutsideOfASurfaceIsDrawn) {
