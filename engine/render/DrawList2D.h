@@ -25,8 +25,6 @@ struct Quad2D {
     }
     /// The point at (s, t) of the quad's own frame: s 0..1 left to right, t 0..1 bottom to top.
     Vec2 At(float s, float t) const { return corners[0] + (corners[1] - corners[0]) * s + (corners[3] - corners[0]) * t; }
-    float width() const { return glm::length(corners[1] - corners[0]); }
-    float height() const { return glm::length(corners[3] - corners[0]); }
 };
 
 /// How much of an image shows.

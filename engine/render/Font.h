@@ -51,8 +51,6 @@ public:
     const Glyph& GetGlyph(int pixelSize, char32_t codepoint);
     Metrics metrics(int pixelSize) const;
     const std::string& name() const { return name_; }
-    /// Atlas pages made so far (one per size used).
-    std::size_t pageCount() const { return faces_.size(); }
 
     static constexpr char32_t kFirstCodepoint = 32;
     static constexpr int kCodepointCount = 224;

@@ -77,18 +77,11 @@ int GlContext::windowHeight() const {
     return h;
 }
 
-float GlContext::pixelRatio() const {
-    int points = windowWidth();
-    return points > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(points) : 1.0f;
-}
-
 void GlContext::Present() { SDL_GL_SwapWindow(window_); }
 
 bool GlContext::SetVsync(bool on) {
     // Refused by some drivers (Xvfb's GLX among them); the frame pacer then keeps the rate.
-    const bool done = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
-    vsync_ = SDL_GL_GetSwapInterval() != 0;
-    return done;
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 }
 
 void GlContext::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

@@ -44,14 +44,11 @@ public:
     /// Window size in screen points.
     int windowWidth() const;
     int windowHeight() const;
-    /// Drawable pixels per window point (2 on a typical phone or retina screen, 1 here).
-    float pixelRatio() const;
 
     /// Shows the drawn frame.
     void Present();
     /// Turns waiting for the display on or off; false when the driver refused (not fatal).
     bool SetVsync(bool on);
-    bool vsync() const { return vsync_; }
     void SetFullscreen(bool on);
     bool fullscreen() const;
 
@@ -62,7 +59,6 @@ private:
     GlContext(SDL_Window* window, void* context);
     SDL_Window* window_;
     void* context_;
-    bool vsync_ = false;
 };
 
 } // namespace engine

@@ -30,9 +30,6 @@ public:
     /// Appends the interface of `world` on a screen of `screenSize` pixels to `out`.
     void Draw(World& world, Vec2 screenSize, DrawList2D& out);
 
-    /// Text layouts kept now (one per text widget or label drawn recently).
-    std::size_t cachedLayouts() const { return layouts_.size(); }
-
 private:
     /// What a layout depends on; the layout is redone when any of it changes.
     struct LayoutKey {

@@ -27,7 +27,6 @@ public:
 
     /// The frame built last.
     const RenderFrame& frame() const { return builder_.frame(); }
-    const FrameBuilder& builder() const { return builder_; }
     Renderer* renderer() const { return renderer_; }
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
 

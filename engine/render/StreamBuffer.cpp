@@ -45,6 +45,4 @@ void StreamBuffer::Upload(const void* vertices, std::size_t vertexCount, const s
     Fill(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, indices, indexCount * sizeof(std::uint32_t));
 }
 
-void StreamBuffer::Bind() const { glBindVertexArray(vertexArray_); }
-
 } // namespace engine

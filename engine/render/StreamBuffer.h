@@ -24,7 +24,6 @@ public:
 
     /// Replaces the contents and leaves the vertex array bound for drawing.
     void Upload(const void* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
-    void Bind() const;
 
 private:
     std::size_t vertexSize_;
