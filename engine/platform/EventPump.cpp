@@ -45,7 +45,8 @@ int EventPump::FingerIdOf(SDL_FingerID id) {
 
 EventPump::Action EventPump::Handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: return Action::Quit;
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: return Action::Quit;
     case SDL_APP_WILLENTERBACKGROUND: {
         const bool was = paused();
         minimised_ = true;

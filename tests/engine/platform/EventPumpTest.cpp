@@ -91,6 +91,8 @@ TEST_F(PumpFixture, FullscreenKeysAndQuitGoToTheHost) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(pump.Handle(quit), Action::Quit);
+    quit.type = SDL_APP_TERMINATING;  // a phone ending the app
+    EXPECT_EQ(pump.Handle(quit), Action::Quit);
     EXPECT_EQ(pump.Handle(Window(SDL_WINDOWEVENT_SIZE_CHANGED)), Action::Resize);
 }
 
