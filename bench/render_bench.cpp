@@ -9,7 +9,7 @@
 // and the scene with the focus blur on; then the heap allocations per frame of the renderer's
 // drawing, of the frame building, and of a whole frame.
 //
-//   SDL_VIDEODRIVER=offscreen ./render_bench [--frames=300]
+//   SDL_VIDEODRIVER=offscreen ./render_bench [--frames=300] [--screenshot=scene.png]
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -246,8 +246,11 @@ void Report(const char* what, const Figures& f, const engine::Renderer& renderer
 
 int main(int argc, char** argv) {
     int frames = 300;
-    for (int i = 1; i < argc; ++i)
+    std::string screenshot;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::max(10, std::atoi(argv[i] + 9));
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) screenshot = argv[i] + 13;
+    }
 
     engine::GlContextOptions options;
     options.width = kWidth;
@@ -275,6 +278,11 @@ int main(int argc, char** argv) {
         BuildInterface(world);
 
         Report("level, fog, sky, interface", Measure(world, *context.value(), frames), *renderer.value());
+        if (!screenshot.empty()) {
+            world.Tick(1.0 / 60);
+            const std::string error = renderer.value()->Capture(kWidth, kHeight).SavePng(screenshot);
+            if (!error.empty()) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+        }
         fmt::print("  (frame built: {} meshes, {} cameras)\n", system.frame().meshes.size(), system.frame().cameras.size());
         engine::GameObject* eye = world.Find("FPSCamera");
         eye->GetComponent<engine::ColorFilter>()->SetEnabled(true);

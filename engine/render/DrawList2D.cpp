@@ -120,15 +120,22 @@ void DrawList2D::AddText(const Quad2D& quad, const TextLayout& layout, const Col
     const Vec2 size = layout.rectSize();
     if (size.x <= 0 || size.y <= 0) return;
     for (const PlacedGlyph& glyph : layout.glyphs()) {
+        // Clipped to the rectangle, the texture cut to match: no ink outside the text's box.
+        const Vec2 min = glm::max(glyph.min, Vec2{0});
+        const Vec2 max = glm::min(glyph.max, size);
+        if (min.x >= max.x || min.y >= max.y) continue;
+        const Vec2 span = glyph.max - glyph.min;
+        const Vec4& g = glyph.uv;
+        const Vec2 uvMin{g.x + (g.z - g.x) * (min.x - glyph.min.x) / span.x, g.y + (g.w - g.y) * (min.y - glyph.min.y) / span.y};
+        const Vec2 uvMax{g.x + (g.z - g.x) * (max.x - glyph.min.x) / span.x, g.y + (g.w - g.y) * (max.y - glyph.min.y) / span.y};
         UseTexture(glyph.page);
         // Layout space has y down from the rectangle's top; the quad frame has t up from its bottom.
-        const Vec2 lo{glyph.min.x / size.x, 1 - glyph.max.y / size.y};
-        const Vec2 hi{glyph.max.x / size.x, 1 - glyph.min.y / size.y};
-        const Vec4& uv = glyph.uv;
-        std::uint32_t a = AddVertex(quad.At(lo.x, lo.y), {uv.x, uv.w}, color);
-        AddVertex(quad.At(hi.x, lo.y), {uv.z, uv.w}, color);
-        AddVertex(quad.At(hi.x, hi.y), {uv.z, uv.y}, color);
-        AddVertex(quad.At(lo.x, hi.y), {uv.x, uv.y}, color);
+        const Vec2 lo{min.x / size.x, 1 - max.y / size.y};
+        const Vec2 hi{max.x / size.x, 1 - min.y / size.y};
+        std::uint32_t a = AddVertex(quad.At(lo.x, lo.y), {uvMin.x, uvMax.y}, color);
+        AddVertex(quad.At(hi.x, lo.y), {uvMax.x, uvMax.y}, color);
+        AddVertex(quad.At(hi.x, hi.y), {uvMax.x, uvMin.y}, color);
+        AddVertex(quad.At(lo.x, hi.y), {uvMin.x, uvMin.y}, color);
         AddTriangle(a, a + 1, a + 2);
         AddTriangle(a, a + 2, a + 3);
     }

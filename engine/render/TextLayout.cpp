@@ -115,7 +115,9 @@ void TextLayout::Place(Font& font, const TextStyle& style) {
     extent_ = Vec2{0};
     for (Line& line : lines_) {
         MeasureLine(font, line, style.lineSpacing, style.fontSize);
-        if (style.truncate && total + line.height > rectSize_.y + 0.5f) break;
+        // The first line always stays, so a text a little too big for its box shows (clipped by
+        // the drawing) instead of vanishing.
+        if (style.truncate && lineCount_ > 0 && total + line.height > rectSize_.y + 0.5f) break;
         total += line.height;
         extent_.x = std::max(extent_.x, line.width);
         ++lineCount_;

@@ -19,7 +19,7 @@ struct TextStyle {
     TextAlignment alignment = TextAlignment::UpperLeft;
     /// Break lines at spaces (or inside a word longer than the width) to stay within the width.
     bool wrap = true;
-    /// Leave out lines that do not fit in the height (false: let them run past it).
+    /// Leave out lines after the first that do not fit in the height (false: keep them all).
     bool truncate = true;
     /// Read <size=N>...</size> markup (string form of Build only); false shows tags as written.
     bool richText = true;

@@ -68,6 +68,7 @@ TEST_F(OverlayTest, TextDrawsInsideItsRectangleOnly) {
         {"Centred", engine::TextAlignment::MiddleCenter, 16},
         {"a long text that must wrap over several lines and lose what does not fit", engine::TextAlignment::LowerRight, 14},
         {"<size=40>BIG</size> small", engine::TextAlignment::MiddleLeft, 12},
+        {"Too tall for the box", engine::TextAlignment::MiddleCenter, 70},  // shows, clipped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

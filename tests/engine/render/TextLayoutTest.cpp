@@ -95,6 +95,10 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndDropsLinesThatDoNotFit) {
     std::tie(lo, hi) = InkBox(layout);
     EXPECT_LE(hi.y, lineHeight * 2.5f);
 
+    // Even a box lower than one line keeps the first line (the drawing clips it).
+    layout.Build(*font_, "one two three four five six seven eight nine ten", {80, lineHeight * 0.5f}, style);
+    EXPECT_EQ(layout.lineCount(), 1);
+
     style.truncate = false;
     layout.Build(*font_, "one two three four five six seven eight nine ten", {80, lineHeight * 2.5f}, style);
     EXPECT_EQ(layout.lineCount(), allLines);
