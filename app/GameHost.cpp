@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/RegisterComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynthesizer.h"
@@ -12,6 +13,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiComponents.h"
@@ -35,8 +37,11 @@ void RegisterAllComponents() {
 }
 
 std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir) {
+    // Assets first: templates and scenes name them, and their check looks them up.
     engine::ClipSynthesizer::AddAll(world.assets());
-    std::vector<std::string> errors = engine::SceneLoader::LoadContent(world, contentDir);
+    std::vector<std::string> errors = engine::LoadRenderAssets(world, contentDir);
+    for (std::string& e : engine::anim::LoadAnimationFolder(world, contentDir / "animation")) errors.push_back(std::move(e));
+    for (std::string& e : engine::SceneLoader::LoadContent(world, contentDir)) errors.push_back(std::move(e));
     std::error_code ec;
     if (!std::filesystem::is_directory(contentDir / "scenes", ec))
         errors.push_back((contentDir / "scenes").string() + ": no scenes folder");
