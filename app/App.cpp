@@ -15,7 +15,7 @@ namespace app {
 namespace {
 
 /// The scenario the demo plays.
-constexpr const char* kDemoScenario = "scenarios/briefing.json";
+constexpr const char* kDemoScenario = "scenarios/shoot_level.json";
 /// The scene windowed play opens without --scene.
 constexpr const char* kFirstScene = "Game_Play";
 

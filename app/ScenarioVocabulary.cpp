@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/ScenarioTable.h"
+#include "app/ShootingSteps.h"
 
 namespace app {
 
@@ -11,6 +12,7 @@ void RegisterScenarioVocabulary() {
     std::call_once(once, [] {
         RegisterEngineScenarioVocabulary();
         RegisterGameScenarioVocabulary();
+        RegisterShootingScenarioVocabulary();
     });
 }
 

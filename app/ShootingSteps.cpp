@@ -1,0 +1,298 @@
+// Scenario steps that play the rifle: look, fire, zoom, and watch the fields of behaviours.
+//
+//   {"aim": "Level_01_Targets/Target_A/Head"}   turns the view so the crosshair rests on it
+//   {"press": "Fire1"}, {"hold": "Fire1", "seconds": 0.5}   buttons (Fire1, Fire2, Jump) or keys
+//   {"drag": {"from": [0.5, 0.5], "to": [0.6, 0.5], "seconds": 0.3}}   a finger, screen fractions
+//   {"scope": 2}                                 raises the scope and selects zoom step 2
+//   {"paint": {"ShootingControls/AimDot": [0, 1, 0, 1]}}   sets a widget's colour
+//   {"field": "Gun.gunState", "equals": 0}       a behaviour's field (also a check: "field")
+//   {"account": true}                            prints a running account of the level
+
+#include "app/ShootingSteps.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioTable.h"
+#include "app/ShotAccount.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
+#include "game/weapon/FPSController.h"
+#include "game/weapon/Gun.h"
+#include "game/weapon/GunHanddle.h"
+
+namespace app {
+namespace {
+
+/// Finger id of scenario drags (distinct from the taps' and from any real finger).
+constexpr int kDragFinger = 11;
+/// Frames the aim step runs while it settles the view (the camera sits off the turning point).
+constexpr int kAimPasses = 4;
+/// How far off the crosshair may rest after aiming, degrees.
+constexpr float kAimTolerance = 0.05f;
+/// Real seconds the scope step waits for the scope overlay and slider to come up.
+constexpr double kScopeTimeout = 3;
+
+std::string Quote(std::string_view text) { return Json(std::string(text)).dump(); }
+
+void RunFrames(ScenarioContext& context, std::uint64_t frames) {
+    for (std::uint64_t i = 0; i < frames; ++i) context.Frame();
+}
+
+engine::GameObject& ObjectAt(ScenarioContext& context, const std::string& path) {
+    engine::World& world = context.world();
+    if (engine::GameObject* object = world.Find(path)) return *object;
+    if (world.FindIncludingInactive(path)) throw ScenarioFailure(Quote(path) + " is inactive");
+    throw ScenarioFailure(NoObject(context, path));
+}
+
+game::FPSController& View() {
+    game::FPSController* view = game::FPSController::instance.get();
+    if (!view || !view->FPSCamera) throw ScenarioFailure("no view controller with a view camera in the scene");
+    return *view;
+}
+
+// ---- aim --------------------------------------------------------------------------------------
+
+/// The point to aim at: the middle of the object's collider, else its position.
+engine::Vec3 AimPoint(const engine::GameObject& object) {
+    if (const auto* collider = object.GetComponent<engine::Collider>(); collider && collider->inWorld()) {
+        return collider->bounds().center();
+    }
+    return object.transform().position();
+}
+
+/// Sets the look angles (smoothed and target alike) that point the view camera at `point`.
+void LookAt(game::FPSController& view, const engine::Vec3& point) {
+    const engine::Transform& camera = view.FPSCamera->transform();
+    const engine::Transform& pivot = view.FPSmain ? view.FPSmain->transform() : view.transform();
+    const engine::Quat parent = pivot.parent() ? pivot.parent()->rotation() : engine::Quat{1, 0, 0, 0};
+    const engine::Vec3 local = glm::inverse(parent * view.originalRotation) * engine::math::Normalized(point - camera.position());
+    const float yaw = std::atan2(local.x, local.z) * engine::math::kRad2Deg;
+    const float pitch = std::asin(engine::math::Clamp(local.y, -1, 1)) * engine::math::kRad2Deg;
+    view.rotationX = view.rotationXtemp = yaw;
+    view.rotationY = view.rotationYtemp = pitch - view.stunY;
+}
+
+void Aim(ScenarioContext& context, const Json& step) {
+    const std::string& path = StringValue(step.at("aim"), "aim");
+    const engine::GameObject& target = ObjectAt(context, path);
+    game::FPSController& view = View();
+    for (int i = 0; i < kAimPasses; ++i) {
+        LookAt(view, AimPoint(target));
+        context.Frame();
+    }
+    const engine::Transform& camera = view.FPSCamera->transform();
+    const float off = engine::math::Angle(camera.forward(), AimPoint(target) - camera.position());
+    if (off > kAimTolerance)
+        throw ScenarioFailure("the view cannot be turned onto " + Quote(path) + ": the crosshair rests " +
+                              fmt::format("{:.2f}", off) + " degrees off (look limits?)");
+}
+
+// ---- press, hold, drag ------------------------------------------------------------------------
+
+/// The key that works a button ("Fire1" is also left ctrl, "Fire2" left alt, "Jump" space), or a key by name.
+engine::Key KeyFor(const std::string& name) {
+    if (name == "Fire1") return engine::Key::LeftControl;
+    if (name == "Fire2") return engine::Key::LeftAlt;
+    if (name == "Jump") return engine::Key::Space;
+    const engine::Key key = engine::KeyFromName(name);
+    if (key == engine::Key::None)
+        throw ScenarioError("unknown button or key " + Quote(name) + " (buttons: Fire1, Fire2, Jump; or a key name)");
+    return key;
+}
+
+void Press(ScenarioContext& context, const Json& step) {
+    const engine::Key key = KeyFor(StringValue(step.at("press"), "press"));
+    engine::Input& input = engine::Input::Of(context.world());
+    input.KeyDown(key);
+    input.KeyUp(key);
+    RunFrames(context, 2);  // held (and pressed) in the first frame, released in the second
+}
+
+void Hold(ScenarioContext& context, const Json& step) {
+    const engine::Key key = KeyFor(StringValue(step.at("hold"), "hold"));
+    if (!step.contains("seconds")) throw ScenarioError("hold: needs \"seconds\"");
+    const double seconds = NumberValue(step.at("seconds"), "seconds");
+    if (seconds <= 0) throw ScenarioError("hold: expected seconds > 0");
+    engine::Input& input = engine::Input::Of(context.world());
+    input.KeyDown(key);
+    RunFrames(context, context.FramesFor(seconds));
+    input.KeyUp(key);
+    context.Frame();
+}
+
+engine::Vec2 ScreenFraction(const Json& value, const char* what) {
+    if (!value.is_array() || value.size() != 2) throw ScenarioError(std::string("drag.") + what + ": expected [x, y], got " + Show(value));
+    return {static_cast<float>(NumberValue(value[0], what)), static_cast<float>(NumberValue(value[1], what))};
+}
+
+void Drag(ScenarioContext& context, const Json& step) {
+    const Json& drag = ObjectValue(step.at("drag"), "drag");
+    for (const auto& [key, value] : drag.items())
+        if (key != "from" && key != "to" && key != "seconds") throw ScenarioError("drag: unknown key " + Quote(key));
+    if (!drag.contains("from") || !drag.contains("to")) throw ScenarioError("drag: needs \"from\" and \"to\"");
+    const double seconds = drag.contains("seconds") ? NumberValue(drag.at("seconds"), "drag.seconds") : 0.2;
+    if (seconds <= 0) throw ScenarioError("drag.seconds: expected seconds > 0");
+    const engine::Vec2 screen = engine::UiSystem::Of(context.world()).screenSize();
+    const engine::Vec2 from = ScreenFraction(drag.at("from"), "from") * screen;
+    const engine::Vec2 to = ScreenFraction(drag.at("to"), "to") * screen;
+    engine::Input& input = engine::Input::Of(context.world());
+    input.FingerDown(kDragFinger, from);
+    context.Frame();
+    const std::uint64_t frames = std::max<std::uint64_t>(1, context.FramesFor(seconds));
+    for (std::uint64_t i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        input.FingerMove(kDragFinger, from + (to - from) * t);
+        context.Frame();
+    }
+    input.FingerUp(kDragFinger, to);
+    context.Frame();
+}
+
+// ---- scope ------------------------------------------------------------------------------------
+
+void Scope(ScenarioContext& context, const Json& step) {
+    const std::int64_t wanted = IntegerValue(step.at("scope"), "scope");
+    game::GunHanddle* holder = context.world().FindObjectOfType<game::GunHanddle>();
+    game::Gun* rifle = holder ? holder->CurrentGun.get() : nullptr;
+    if (!rifle) throw ScenarioFailure("no rifle in the player's hands");
+    const auto steps = static_cast<std::int64_t>(rifle->ZoomFOVLists.size());
+    if (wanted < 0 || wanted >= steps)
+        throw ScenarioFailure("the rifle has zoom steps 0 to " + std::to_string(steps - 1) + ", not " + std::to_string(wanted));
+    if (!rifle->Zooming) holder->Zoom();
+    engine::Slider* slider = rifle->mainSlider.get();
+    if (!slider) throw ScenarioFailure("the rifle has no zoom slider");
+    // The slider shows once the rifle view has turned into the scope.
+    const std::uint64_t limit = context.FramesFor(kScopeTimeout);
+    for (std::uint64_t i = 0; !slider->gameObject().activeInHierarchy() && i < limit; ++i) context.Frame();
+    if (!slider->gameObject().activeInHierarchy())
+        throw ScenarioFailure("the zoom slider did not show within " + Show(kScopeTimeout) + " s of raising the scope");
+    slider->SetValue(static_cast<float>(wanted));
+    context.Frame();
+    if (rifle->IndexZoom != wanted || !rifle->Zooming)
+        throw ScenarioFailure("the rifle is at zoom step " + std::to_string(rifle->IndexZoom) +
+                              (rifle->Zooming ? "" : " with the scope down"));
+}
+
+// ---- paint ------------------------------------------------------------------------------------
+
+void Paint(ScenarioContext& context, const Json& step) {
+    for (const auto& [path, value] : ObjectValue(step.at("paint"), "paint").items()) {
+        if (!value.is_array() || value.size() < 3 || value.size() > 4)
+            throw ScenarioError(path + ": expected [r, g, b] or [r, g, b, a], got " + Show(value));
+        engine::GameObject* object = context.world().FindIncludingInactive(path);
+        if (!object) throw ScenarioFailure(NoObject(context, path));
+        auto* graphic = object->GetComponent<engine::Graphic>();
+        if (!graphic) throw ScenarioFailure(Quote(path) + " has no Image or Text");
+        graphic->color = {static_cast<float>(NumberValue(value[0], path)), static_cast<float>(NumberValue(value[1], path)),
+                          static_cast<float>(NumberValue(value[2], path)),
+                          value.size() == 4 ? static_cast<float>(NumberValue(value[3], path)) : 1.0f};
+    }
+}
+
+// ---- field ------------------------------------------------------------------------------------
+
+/// Where a field is: "Type.field" (the first such behaviour in the scene, active ones first) or
+/// "Object/Path:Type.field".
+struct FieldRef {
+    engine::Component* component = nullptr;
+    const engine::FieldInfo* field = nullptr;
+};
+
+engine::Component* FirstOfType(const engine::World& world, const engine::ComponentType& type) {
+    engine::Component* inactive = nullptr;
+    std::vector<const engine::GameObject*> stack(world.roots().rbegin(), world.roots().rend());
+    while (!stack.empty()) {
+        const engine::GameObject* object = stack.back();
+        stack.pop_back();
+        if (engine::Component* found = type.findOn(*object)) {
+            if (object->activeInHierarchy()) return found;
+            if (!inactive) inactive = found;
+        }
+        const auto& children = object->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return inactive;
+}
+
+FieldRef ResolveField(ScenarioContext& context, const std::string& spec) {
+    const std::size_t colon = spec.rfind(':');
+    const std::string path = colon == std::string::npos ? std::string() : spec.substr(0, colon);
+    const std::string name = colon == std::string::npos ? spec : spec.substr(colon + 1);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        throw ScenarioError("field: expected \"Type.field\" or \"Object/Path:Type.field\", got " + Quote(spec));
+    const std::string typeName = name.substr(0, dot);
+    const std::string fieldName = name.substr(dot + 1);
+    const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(typeName);
+    if (!type) throw ScenarioError("field: no component type " + Quote(typeName));
+    FieldRef ref;
+    ref.field = engine::FindField(*type->fields, fieldName);
+    if (!ref.field) throw ScenarioError("field: " + typeName + " has no field " + Quote(fieldName));
+    if (path.empty()) {
+        ref.component = FirstOfType(context.world(), *type);
+        if (!ref.component) throw ScenarioFailure("no " + typeName + " in scene " + Quote(context.world().activeScene()));
+    } else {
+        engine::GameObject* object = context.world().FindIncludingInactive(path);
+        if (!object) throw ScenarioFailure(NoObject(context, path));
+        ref.component = type->findOn(*object);
+        if (!ref.component) throw ScenarioFailure(Quote(path) + " has no " + typeName);
+    }
+    return ref;
+}
+
+bool SameValue(const Json& actual, const Json& expected) {
+    if (actual.is_number() && expected.is_number())
+        return std::fabs(actual.get<double>() - expected.get<double>()) <= 1e-4 * std::max(1.0, std::fabs(expected.get<double>()));
+    return actual == expected;
+}
+
+std::optional<std::string> FieldCheck(ScenarioContext& context, const Json& value) {
+    for (const auto& [spec, expected] : ObjectValue(value, "field").items()) {
+        const FieldRef ref = ResolveField(context, spec);
+        const Json actual = ref.field->write(ref.component);
+        if (!SameValue(actual, expected)) return spec + " is " + Show(actual);
+    }
+    return std::nullopt;
+}
+
+void FieldStep(ScenarioContext& context, const Json& step) {
+    if (!step.contains("equals")) throw ScenarioError("field: needs \"equals\"");
+    const std::string& spec = StringValue(step.at("field"), "field");
+    if (auto seen = FieldCheck(context, Json{{spec, step.at("equals")}})) throw ScenarioFailure(*seen);
+}
+
+// ---- account ----------------------------------------------------------------------------------
+
+void Account(ScenarioContext& context, const Json& step) {
+    if (!BoolValue(step.at("account"), "account")) return;
+    engine::World& world = context.world();
+    if (!world.GetSystem<ShotAccount>()) world.AddSystem<ShotAccount>(world, stdout);
+}
+
+} // namespace
+
+void RegisterShootingScenarioVocabulary() {
+    ScenarioTable& table = ScenarioTable::Global();
+    table.AddStep("aim", {Aim, {}, false});
+    table.AddStep("press", {Press, {}, false});
+    table.AddStep("hold", {Hold, {"seconds"}, false});
+    table.AddStep("drag", {Drag, {}, false});
+    table.AddStep("scope", {Scope, {}, false});
+    table.AddStep("paint", {Paint, {}, false});
+    table.AddStep("field", {FieldStep, {"equals"}, false});
+    table.AddStep("account", {Account, {}, false});
+    table.AddCheck("field", FieldCheck);
+}
+
+} // namespace app
