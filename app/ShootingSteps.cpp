@@ -71,24 +71,12 @@ engine::Vec3 AimPoint(const engine::GameObject& object) {
     return object.transform().position();
 }
 
-/// Sets the look angles (smoothed and target alike) that point the view camera at `point`.
-void LookAt(game::FPSController& view, const engine::Vec3& point) {
-    const engine::Transform& camera = view.FPSCamera->transform();
-    const engine::Transform& pivot = view.FPSmain ? view.FPSmain->transform() : view.transform();
-    const engine::Quat parent = pivot.parent() ? pivot.parent()->rotation() : engine::Quat{1, 0, 0, 0};
-    const engine::Vec3 local = glm::inverse(parent * view.originalRotation) * engine::math::Normalized(point - camera.position());
-    const float yaw = std::atan2(local.x, local.z) * engine::math::kRad2Deg;
-    const float pitch = std::asin(engine::math::Clamp(local.y, -1, 1)) * engine::math::kRad2Deg;
-    view.rotationX = view.rotationXtemp = yaw;
-    view.rotationY = view.rotationYtemp = pitch - view.stunY;
-}
-
 void Aim(ScenarioContext& context, const Json& step) {
     const std::string& path = StringValue(step.at("aim"), "aim");
     const engine::GameObject& target = ObjectAt(context, path);
     game::FPSController& view = View();
     for (int i = 0; i < kAimPasses; ++i) {
-        LookAt(view, AimPoint(target));
+        PointViewAt(view, AimPoint(target));
         context.Frame();
     }
     const engine::Transform& camera = view.FPSCamera->transform();
@@ -281,6 +269,18 @@ void Account(ScenarioContext& context, const Json& step) {
 }
 
 } // namespace
+
+void PointViewAt(game::FPSController& view, const engine::Vec3& point) {
+    const engine::Transform& camera = view.FPSCamera->transform();
+    const engine::Transform& pivot = view.FPSmain ? view.FPSmain->transform() : view.transform();
+    const engine::Quat parent = pivot.parent() ? pivot.parent()->rotation() : engine::Quat{1, 0, 0, 0};
+    const engine::Vec3 local = glm::inverse(parent * view.originalRotation) * engine::math::Normalized(point - camera.position());
+    const float yaw = std::atan2(local.x, local.z) * engine::math::kRad2Deg;
+    const float pitch = std::asin(engine::math::Clamp(local.y, -1, 1)) * engine::math::kRad2Deg;
+    view.rotationX = view.rotationXtemp = yaw;
+    // The kick is added on top of the pitch: take off what is left of it, so the view points there now.
+    view.rotationY = view.rotationYtemp = pitch - view.stunY;
+}
 
 void RegisterShootingScenarioVocabulary() {
     ScenarioTable& table = ScenarioTable::Global();

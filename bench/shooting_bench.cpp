@@ -1,0 +1,144 @@
+// What shooting costs to simulate, on level slot 1 of mode 1 of the gameplay scene in play:
+//
+//  1. one frame with a bullet in flight (every behaviour, the physics steps, the bullet's hit ray
+//     and look-ahead): goal at most 0.5 ms of CPU;
+//  2. a whole bullet-camera shot, from the shot through the camera launch (time at 0.01, the follow
+//     camera's 4.5 s glide) and the chase to the head shot that kills: goal at most 0.2 s of CPU.
+//
+//   shooting_bench [repeats]   (default 10)
+//
+// Host set-up and content loading are not counted; only the frames are.
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "app/GameHost.h"
+#include "app/ShootingSteps.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/Image.h"
+#include "game/damage/DamageManager.h"
+#include "game/menu/Guns_Selection.h"
+#include "game/state/GlobalScripts.h"
+#include "game/ui/GamePlay_UI_Handler.h"
+#include "game/weapon/FPSController.h"
+#include "game/weapon/Gun.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+/// The gameplay scene on level slot 1 of mode 1, the objective dismissed, the rifle ready.
+struct Level {
+    std::unique_ptr<app::GameHost> host;
+
+    Level() {
+        auto store = std::make_unique<engine::MemoryStore>();
+        store->SetInt("Mode", 1);
+        game::GlobalScripts::CurrLevelIndex = 1;
+        game::GlobalScripts::GameStarted = false;
+        game::GlobalScripts::timeOver = false;
+        game::Guns_Selection::g_no = 0;
+        game::DamageManager::KilledAnimal = 0;
+        app::HostOptions options;
+        options.contentDir = kContent;
+        options.seed = 7;
+        host = std::make_unique<app::GameHost>(options, std::move(store));
+        host->OpenScene("Game_Play");
+        Run(60);
+        game::GamePlay_UI_Handler::instance->OnObjectiveOk();
+        Run(60);
+    }
+    engine::World& world() { return host->world(); }
+    game::Gun& rifle() { return *game::Gun::instance; }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) host->Frame();
+    }
+    /// Turns the view onto an object's collider, as the scenario step does.
+    void Aim(const char* path) {
+        const engine::GameObject* target = world().Find(path);
+        const engine::Vec3 point = target->GetComponent<engine::Collider>()->bounds().center();
+        for (int i = 0; i < 4; ++i) {
+            app::PointViewAt(*game::FPSController::instance, point);
+            host->Frame();
+        }
+    }
+    void WaitUntilReady() {
+        for (int i = 0; i < 2000 && (rifle().gunState != game::Gun::Ready || rifle().bullet); ++i) host->Frame();
+    }
+};
+
+int FrameWithABulletInFlight(int repeats) {
+    Level level;
+    // Aimed over the targets' heads: every shot misses and flies its whole life.
+    game::FPSController& view = *game::FPSController::instance;
+    view.rotationX = view.rotationXtemp = 5;
+    view.rotationY = view.rotationYtemp = 10;
+    level.Run(10);
+    double seconds = 0;
+    long frames = 0;
+    for (int shot = 0; shot < repeats; ++shot) {
+        level.WaitUntilReady();
+        level.rifle().Shoot();
+        if (!level.rifle().bullet) {
+            std::fprintf(stderr, "shooting_bench: the rifle did not fire\n");
+            return 1;
+        }
+        const double start = CpuSeconds();
+        while (level.rifle().bullet) {
+            level.host->Frame();
+            ++frames;
+        }
+        seconds += CpuSeconds() - start;
+    }
+    std::printf("frame with a bullet in flight:   %7ld frames, %8.4f ms of CPU per frame (goal <= 0.5 ms)\n", frames,
+                seconds / static_cast<double>(frames) * 1000);
+    return 0;
+}
+
+int BulletCameraShot(int repeats) {
+    double seconds = 0, worst = 0;
+    long frames = 0;
+    for (int i = 0; i < repeats; ++i) {
+        Level level;
+        level.Aim("Level_01_Targets/Target_A/Head");
+        level.rifle().simpleAim->color = engine::Color::Green();
+        game::DamageManager* target = level.world().Find("Level_01_Targets/Target_A")->GetComponent<game::DamageManager>();
+        const double start = CpuSeconds();
+        level.rifle().Shoot();
+        long shotFrames = 0;
+        while ((!target->killed || level.rifle().bullet) && shotFrames < 20000) {
+            level.host->Frame();
+            ++shotFrames;
+        }
+        const double shot = CpuSeconds() - start;
+        if (!target->killed) {
+            std::fprintf(stderr, "shooting_bench: the bullet-camera shot did not kill\n");
+            return 1;
+        }
+        seconds += shot;
+        worst = std::max(worst, shot);
+        frames += shotFrames;
+    }
+    std::printf("bullet-camera shot, launch to impact: %5.0f frames (%.1f s of real time), %7.4f s of CPU on average, "
+                "%.4f s at worst (goal <= 0.2 s)\n",
+                static_cast<double>(frames) / repeats, static_cast<double>(frames) / repeats / 60.0, seconds / repeats, worst);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int repeats = argc > 1 ? std::atoi(argv[1]) : 10;
+    if (repeats < 1) {
+        std::fprintf(stderr, "usage: shooting_bench [repeats]\n");
+        return 2;
+    }
+    if (int failed = FrameWithABulletInFlight(repeats)) return failed;
+    return BulletCameraShot(repeats);
+}
