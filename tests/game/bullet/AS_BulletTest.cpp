@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
 #include "game/bullet/follow.h"
 #include "tests/game/bullet/Targets.h"
 
@@ -251,6 +252,28 @@ TEST_F(AS_BulletTest, HitRaysPassThroughWalkThroughLayersButLookAheadRaysDoNot) 
     // The launch look-ahead on the default layers was stopped by nothing: foliage on layer 26 is
     // seen by it, but only hit zones are reported.
     EXPECT_EQ(preset.calls[1], "FirstDetected Head");
+}
+
+TEST_F(AS_BulletTest, ADebugLineTemplateDrawsEveryHitRayForTenSeconds) {
+    std::vector<std::string> log;
+    world.log().AddSink([&](std::string_view line) { log.emplace_back(line); });
+    game::AS_Bullet& flight = targets::MakeBullet(world, {0, 0, 0});
+    flight.lineRenderer = engine::Template::FromBuilder("Line", [](engine::World& w) -> engine::GameObject& {
+        engine::GameObject& line = w.CreateObject("Line");
+        line.AddComponent<engine::LineRenderer>();
+        return line;
+    });
+    Launch(flight);
+    world.Tick(kFrame);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "Shoot with size 20");
+    engine::GameObject* line = world.Find("laser 20 direction (0.0, 0.0, 1.0)");
+    ASSERT_TRUE(line);
+    auto* drawn = line->GetComponent<engine::LineRenderer>();
+    EXPECT_EQ(drawn->positionCount(), 2);
+    EXPECT_NEAR(drawn->GetPosition(1).z, 20, 1e-4);
+    for (int i = 0; i < 10 * 60 + 2; ++i) world.Tick(kFrame);
+    EXPECT_FALSE(world.Find("laser 20 direction (0.0, 0.0, 1.0)"));
 }
 
 } // namespace

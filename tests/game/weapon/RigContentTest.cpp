@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/anim/RegisterComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipSynthesizer.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/UiComponents.h"
+#include "game/GameComponents.h"
+#include "game/bullet/AS_ActionCamera.h"
+#include "game/services/Services.h"
+#include "game/state/GlobalScripts.h"
+#include "game/ui/GamePlay_UI_Handler.h"
+#include "game/weapon/FPSController.h"
+#include "game/weapon/Gun.h"
+#include "game/weapon/GunHanddle.h"
+#include "game/weapon/TimeManager.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
+
+void RegisterEverything() {
+    auto& registry = engine::ComponentRegistry::Global();
+    engine::PhysicsSystem::RegisterComponents(registry);
+    engine::anim::RegisterComponents();
+    engine::ui::RegisterComponents();
+    engine::AudioSystem::RegisterComponents(registry);
+    engine::render::RegisterComponents();
+    game::RegisterGameComponents();
+}
+
+TEST(RigContent, AComponentWithoutARequiredReferenceIsReportedWithFileObjectAndField) {
+    RegisterEverything();
+    engine::World world;
+    const engine::Json scene = {{"objects", {{{"name", "Rifle"}, {"components", {{{"type", "Gun"}}}}}}}};
+    const std::string error = engine::SceneLoader::Check(world, scene, "rig.json");
+    EXPECT_NE(error.find("rig.json: /Rifle: Gun.crossHairOwnUse: required, but missing"), std::string::npos) << error;
+}
+
+struct GamePlayScene : ::testing::Test {
+    engine::MemoryStore store;
+    engine::World world;
+
+    GamePlayScene() {
+        RegisterEverything();
+        store.SetInt("Mode", 1);
+        game::GlobalScripts::CurrLevelIndex = 1;
+        engine::ClipSynthesizer::AddAll(world.assets());
+        const auto errors = engine::SceneLoader::LoadContent(world, kContent);
+        for (const std::string& e : errors) ADD_FAILURE() << e;
+        game::Services::Install(world, store, nullptr, nullptr);
+        world.LoadSceneNow("Game_Play");
+        for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);
+    }
+    ~GamePlayScene() override { game::Services::Uninstall(); }
+};
+
+TEST_F(GamePlayScene, TheRigStepsTheTimeManagerAfterTheViewAndBeforeTheRifle) {
+    game::FPSController* look = game::FPSController::instance.get();
+    game::Gun* rifle = game::Gun::instance.get();
+    auto* time = world.FindObjectOfType<game::TimeManager>();
+    ASSERT_TRUE(look && rifle && time);
+    EXPECT_LT(look->order(), time->order());
+    EXPECT_LT(time->order(), rifle->order());
+    EXPECT_EQ(rifle->gameObject().name(), "Rifle_0");  // the shop's gun 0, the only rifle shown
+    EXPECT_EQ(world.FindObjectOfType<game::GunHanddle>()->Guns.size(), 1u);
+    EXPECT_TRUE(world.FindObjectOfType<game::AS_ActionCamera>()->HaveAnotherTimeSytem);
+    // The player stands on the post of level slot 1 of mode 1.
+    const engine::Vec3 post = world.Find("Level_01/PlayerPost")->transform().position();
+    EXPECT_NEAR(engine::math::Distance(world.Find("Player")->transform().position(), post), 0, 0.05);
+}
+
+TEST_F(GamePlayScene, BetweenShotsPlayRunsAtNormalSpeed) {
+    game::GamePlay_UI_Handler::instance->OnObjectiveOk();
+    for (int i = 0; i < 120; ++i) {
+        world.Tick(1.0 / 60);
+        ASSERT_FLOAT_EQ(world.time().timeScale(), 1) << i;
+    }
+    game::Gun::instance->Shoot();  // a plain shot; the kick lifts the view, the bullet flies on
+    for (int i = 0; i < 600 && game::Gun::instance->bullet; ++i) world.Tick(1.0 / 60);
+    for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60);
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 1);
+    EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f);
+}
+
+} // namespace
