@@ -110,11 +110,20 @@ void Gun::Start() {
     audiosource = gameObject().GetComponent<engine::AudioSource>();
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
     if (AmmoIn > 1) AmmoIn = 1;
-    if (mainSlider) sliderListener_ = mainSlider->onValueChanged.AddListener([this](float) { sliderValue(); });
+}
+
+void Gun::OnEnable() {
+    // The shared zoom slider drives the rifle in use only.
+    if (mainSlider && !sliderListener_)
+        sliderListener_ = mainSlider->onValueChanged.AddListener([this](float) { sliderValue(); });
+}
+
+void Gun::OnDisable() {
+    if (mainSlider && sliderListener_) mainSlider->onValueChanged.RemoveListener(sliderListener_);
+    sliderListener_ = 0;
 }
 
 void Gun::OnDestroy() {
-    if (mainSlider && sliderListener_) mainSlider->onValueChanged.RemoveListener(sliderListener_);
     // A bullet removed later in the same scene unload must not reset a rifle that is gone.
     if (instance == this) instance = nullptr;
 }
