@@ -213,13 +213,13 @@ engine::Component* FirstOfType(const engine::World& world, const engine::Compone
     return inactive;
 }
 
-FieldRef ResolveField(ScenarioContext& context, const std::string& spec) {
-    const std::size_t colon = spec.rfind(':');
-    const std::string path = colon == std::string::npos ? std::string() : spec.substr(0, colon);
-    const std::string name = colon == std::string::npos ? spec : spec.substr(colon + 1);
+FieldRef ResolveField(ScenarioContext& context, const std::string& fieldPath) {
+    const std::size_t colon = fieldPath.rfind(':');
+    const std::string path = colon == std::string::npos ? std::string() : fieldPath.substr(0, colon);
+    const std::string name = colon == std::string::npos ? fieldPath : fieldPath.substr(colon + 1);
     const std::size_t dot = name.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
-        throw ScenarioError("field: expected \"Type.field\" or \"Object/Path:Type.field\", got " + Quote(spec));
+        throw ScenarioError("field: expected \"Type.field\" or \"Object/Path:Type.field\", got " + Quote(fieldPath));
     const std::string typeName = name.substr(0, dot);
     const std::string fieldName = name.substr(dot + 1);
     const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(typeName);
@@ -246,18 +246,18 @@ bool SameValue(const Json& actual, const Json& expected) {
 }
 
 std::optional<std::string> FieldCheck(ScenarioContext& context, const Json& value) {
-    for (const auto& [spec, expected] : ObjectValue(value, "field").items()) {
-        const FieldRef ref = ResolveField(context, spec);
+    for (const auto& [fieldPath, expected] : ObjectValue(value, "field").items()) {
+        const FieldRef ref = ResolveField(context, fieldPath);
         const Json actual = ref.field->write(ref.component);
-        if (!SameValue(actual, expected)) return spec + " is " + Show(actual);
+        if (!SameValue(actual, expected)) return fieldPath + " is " + Show(actual);
     }
     return std::nullopt;
 }
 
 void FieldStep(ScenarioContext& context, const Json& step) {
     if (!step.contains("equals")) throw ScenarioError("field: needs \"equals\"");
-    const std::string& spec = StringValue(step.at("field"), "field");
-    if (auto seen = FieldCheck(context, Json{{spec, step.at("equals")}})) throw ScenarioFailure(*seen);
+    const std::string& fieldPath = StringValue(step.at("field"), "field");
+    if (auto seen = FieldCheck(context, Json{{fieldPath, step.at("equals")}})) throw ScenarioFailure(*seen);
 }
 
 // ---- account ----------------------------------------------------------------------------------
