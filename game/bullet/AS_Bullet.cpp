@@ -126,7 +126,7 @@ bool AS_Bullet::HitRay(bool first) {
     bool processed = false;
     for (const casthit& entry : accepted) {
         if (hitcount >= HitCountMax) break;
-        Process(hits[static_cast<std::size_t>(entry.index)], first);
+        Process(hits[static_cast<std::size_t>(entry.index)], direction, first);
         processed = true;
     }
     if (destroyed) {
@@ -147,12 +147,12 @@ bool AS_Bullet::Accept(const engine::RaycastHit& hit) {
     return true;
 }
 
-void AS_Bullet::Process(const engine::RaycastHit& hit, bool first) {
+void AS_Bullet::Process(const engine::RaycastHit& hit, const engine::Vec3& direction, bool first) {
     engine::World& w = world();
     (first ? firsthited : hited) = true;
     engine::GameObject& struck = hit.collider->gameObject();
     if (auto* pushed = struck.GetComponent<engine::Rigidbody>())
-        pushed->AddForce(transform().forward() * static_cast<float>(HitForce));
+        pushed->AddForce(direction * static_cast<float>(HitForce));
 
     const engine::Quat struckRotation = hit.transform ? hit.transform->rotation() : struck.transform().rotation();
     engine::GameObject* effect = nullptr;

@@ -117,7 +117,7 @@ private:
     /// Returns whether a hit was processed.
     bool HitRay(bool first);
     bool Accept(const engine::RaycastHit& hit);
-    void Process(const engine::RaycastHit& hit, bool first);
+    void Process(const engine::RaycastHit& hit, const engine::Vec3& direction, bool first);
     void DrawDebugLine(const engine::Vec3& origin, const engine::Vec3& direction, float length);
     /// The zone on a look-ahead hit that counts (a tag not ignored), or nullptr.
     AS_BulletHiter* DetectableZone(const engine::RaycastHit& hit) const;
