@@ -1,23 +1,17 @@
 #include "game/damage/Hit_Civilian.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
 #include "game/ui/GamePlay_UI_Handler.h"
+#include "game/weapon/RegisteredComponent.h"
 
 namespace game {
 
 namespace {
 
-/// The component registered under `typeName` on `object`, if that type exists and is there.
-engine::Component* FindByTypeName(const engine::GameObject& object, const char* typeName) {
-    const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(typeName);
-    return type ? type->findOn(object) : nullptr;
-}
-
 void Disable(const engine::GameObject& object, const char* typeName) {
-    if (engine::Component* component = FindByTypeName(object, typeName)) component->SetEnabled(false);
+    if (engine::Component* component = FindRegisteredComponent(object, typeName)) component->SetEnabled(false);
 }
 
 } // namespace
@@ -50,7 +44,7 @@ void Hit_Civilian::LevelFailed() {
 
 void Hit_Civilian::Update() {
     if (!CivilianDead || !RootObject) return;
-    engine::Component* agent = FindByTypeName(*RootObject, kNavigationAgentType);
+    engine::Component* agent = FindRegisteredComponent(*RootObject, kNavigationAgentType);
     if (agent && agent->enabled()) agent->SetEnabled(false);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -21,6 +20,7 @@
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
+#include "game/weapon/RegisteredComponent.h"
 #include "game/weapon/TimeManager.h"
 #include "game/weapon/bulletDetector.h"
 
@@ -50,13 +50,6 @@ void SetListenerEnabled(engine::Camera* camera, bool enabled) {
     if (auto* listener = camera->gameObject().GetComponent<engine::AudioListener>()) listener->SetEnabled(enabled);
 }
 
-/// The behaviour registered under `typeName` on `object`, for optional companions that other
-/// folders provide (the follow camera's chase).
-engine::Component* FindByTypeName(const engine::GameObject& object, const char* typeName) {
-    const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(typeName);
-    return type ? type->findOn(object) : nullptr;
-}
-
 /// Enables the animation of a bullet child: its animator, or else its clip animation.
 void EnableAnimation(engine::GameObject& object) {
     if (auto* animator = object.GetComponent<engine::Animator>()) {
@@ -67,7 +60,7 @@ void EnableAnimation(engine::GameObject& object) {
 }
 
 void SetSmoothFollowEnabled(engine::Camera& camera, bool enabled) {
-    if (auto* chase = FindByTypeName(camera.gameObject(), kSmoothFollowType)) chase->SetEnabled(enabled);
+    if (auto* chase = FindRegisteredComponent(camera.gameObject(), kSmoothFollowType)) chase->SetEnabled(enabled);
 }
 
 } // namespace
