@@ -17,9 +17,15 @@ std::string Quoted(std::string_view text) { return Json(std::string(text)).dump(
 } // namespace
 
 bool Animator::Build() {
-    // Built on first use: the game may set parameters before the object first wakes.
-    if (built_) return controller != nullptr;
+    // Built on first use (the game may set parameters before the object first wakes), and again
+    // whenever the controller is replaced.
+    if (built_ && builtFor_ == controller) return controller != nullptr;
+    const bool replacing = built_;
     built_ = true;
+    builtFor_ = controller;
+    values_.clear();
+    player_ = ClipPlayer{};
+    current_ = -1;
     if (!controller) {
         Report("no controller");
         return false;
@@ -33,6 +39,7 @@ bool Animator::Build() {
         }
         player_.Add(s.name, clip)->SetSpeed(s.speed);
     }
+    if (replacing && isActiveAndEnabled()) Enter(controller->defaultStateIndex(), 0);
     return true;
 }
 
@@ -78,7 +85,7 @@ int Animator::Index(std::string_view name, AnimatorParameterType type, bool trig
 float Animator::ValueAt(int index) const {
     const auto i = static_cast<std::size_t>(index);
     // Before the first build the starting values are the values.
-    return built_ ? values_[i] : controller->parameters[i].value.value;
+    return built_ && builtFor_ == controller ? values_[i] : controller->parameters[i].value.value;
 }
 
 void Animator::Set(std::string_view name, AnimatorParameterType type, float value) {

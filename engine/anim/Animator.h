@@ -77,6 +77,7 @@ private:
     ClipPlayer player_;
     std::vector<float> values_;  // per parameter; bools and triggers are 0 or 1
     bool built_ = false;
+    std::shared_ptr<const AnimatorController> builtFor_;  // the controller values_ and player_ were built for
     int current_ = -1;
     mutable std::vector<std::string> reported_;
 };

@@ -148,7 +148,9 @@ static void CheckSceneKeys(const Json& scene) {
 
 std::string SceneLoader::Check(World& world, const Json& scene, const std::string& source) {
     World scratch;
-    // The scratch world sees the real world's templates and assets.
+    // The scratch world sees the real world's templates and assets: template instances in the
+    // scene are built in it, and their own references look there.
+    scratch.ShareContentOf(world);
     LoadContext context(&world.assets(), [&world](std::string_view name) { return world.FindTemplate(name); });
     std::vector<GameObject*> roots;
     scratch.BeginBuilding();

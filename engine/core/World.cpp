@@ -414,6 +414,11 @@ void World::AddTemplate(std::string name, std::shared_ptr<const Template> recipe
     templates_[std::move(name)] = std::move(recipe);
 }
 
+void World::ShareContentOf(const World& other) {
+    templates_ = other.templates_;
+    *assets_ = *other.assets_;
+}
+
 std::shared_ptr<const Template> World::FindTemplate(std::string_view name) const {
     auto it = templates_.find(std::string(name));
     return it == templates_.end() ? nullptr : it->second;

@@ -129,6 +129,9 @@ public:
     GameObject& Instantiate(const Template& recipe, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
     void AddTemplate(std::string name, std::shared_ptr<const Template> recipe);
+    /// Takes on `other`'s templates and assets (shared, not copied), e.g. for a scratch world
+    /// that checks content.
+    void ShareContentOf(const World& other);
     std::shared_ptr<const Template> FindTemplate(std::string_view name) const;
 
     // ---- Building (scene loader, templates) -------------------------------------------------

@@ -215,6 +215,18 @@ TEST_F(AnimatorTest, ParametersWorkBeforeTheObjectWakes) {
     EXPECT_EQ(animator.currentState(), "Run");
 }
 
+TEST_F(AnimatorTest, AControllerSetAfterWakingIsBuiltAndEntered) {
+    // Woken with no controller, then given one: its parameters must exist and it must play.
+    Animator& animator = dog.AddComponent<Animator>();
+    animator.clips = DogClips();
+    RunFrames(world, 2);
+    animator.controller = Controller(kDogTable);
+    animator.SetBool("Died", true);
+    RunFrames(world, 2);
+    EXPECT_TRUE(animator.GetBool("Died"));
+    EXPECT_EQ(animator.currentState(), "Dead");
+}
+
 TEST_F(AnimatorTest, ClipsComeFromItsOwnListThenTheAnimationThenSharedClips) {
     auto shared = std::make_shared<AnimationClip>();
     shared->name = "Shared";

@@ -115,6 +115,14 @@ TEST_F(SceneFiles, SceneInstancesOfTemplatesTakeOverrides) {
     EXPECT_EQ(boss->effect, world.FindTemplate("Guard"));
 }
 
+TEST_F(SceneFiles, CheckingASceneBuildsItsTemplateInstancesWithTheWorldsTemplates) {
+    // A template naming another template: its instance in a scene must check clean.
+    world.AddTemplate("Corpse", engine::Template::FromJson("Corpse", Json::parse(R"js({"name": "Corpse"})js"), "Corpse.json"));
+    world.AddTemplate("Guard", engine::Template::FromJson("Guard", Json::parse(R"js(
+      {"name": "Guard", "components": [{"type": "Health", "effect": "Corpse"}]})js"), "Guard.json"));
+    EXPECT_EQ(SceneLoader::Check(world, Json::parse(R"js({"objects": [{"template": "Guard", "name": "G"}]})js"), "scene.json"), "");
+}
+
 TEST_F(SceneFiles, BadDataGetsAnErrorNamingFileObjectAndField) {
     struct Case {
         const char* scene;
