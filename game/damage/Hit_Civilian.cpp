@@ -37,9 +37,12 @@ void Hit_Civilian::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
 }
 
 void Hit_Civilian::LevelFailed() {
-    if (!GamePlay_UI_Handler::instance) return;
-    GamePlay_UI_Handler::instance->Level_Failed();
-    if (GamePlay_UI_Handler::instance->failedText) GamePlay_UI_Handler::instance->failedText->text = kFailText;
+    GamePlay_UI_Handler* screen = GamePlay_UI_Handler::instance.get();
+    if (!screen) return;
+    // A level ends once: a level already ended keeps the reason it ended with.
+    const bool alreadyEnded = screen->levelEnded();
+    screen->Level_Failed();
+    if (!alreadyEnded && screen->failedText) screen->failedText->text = kFailText;
 }
 
 void Hit_Civilian::Update() {

@@ -245,6 +245,16 @@ TEST_F(CivilianTest, AShotCivilianStopsFallsAndFailsTheLevelLater) {
     EXPECT_EQ(failedText.text, "You Killed the Civilian…!");
 }
 
+TEST_F(CivilianTest, ALevelThatAlreadyFailedKeepsItsReason) {
+    Hit(Zone());
+    screen->Level_Failed();  // time ran out before the civilian's failure came due
+    ASSERT_TRUE(failedPanel.activeSelf());
+    world.time().SetTimeScale(1);  // only to reach the civilian's delayed call quickly
+    const double hit = world.time().gameTime();
+    while (world.time().gameTime() < hit + game::Hit_Civilian::kFailDelay + 1) world.Tick(kFrame);
+    EXPECT_EQ(failedText.text, "");
+}
+
 TEST_F(CivilianTest, ANewCivilianZoneClearsTheFlag) {
     Hit(Zone());
     engine::GameObject& late = world.CreateObject("Late");
