@@ -1,56 +1,21 @@
 #include "app/GameHost.h"
 
 #include <cstdio>
-#include <mutex>
 #include <stdexcept>
 
-#include "engine/anim/AnimationLibrary.h"
-#include "engine/anim/RegisterComponents.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipSynthesizer.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenALAudio.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/SceneLoader.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/RenderAssets.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
+#include "game/GameContent.h"
 #include "game/services/Services.h"
 
 namespace app {
 
-void RegisterAllComponents() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::PhysicsSystem::RegisterComponents(registry);
-        engine::anim::RegisterComponents();
-        engine::ui::RegisterComponents();
-        engine::AudioSystem::RegisterComponents(registry);
-        engine::render::RegisterComponents();
-        game::RegisterGameComponents();
-    });
-}
-
-std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir) {
-    // Assets first: templates and scenes name them, and their check looks them up.
-    engine::ClipSynthesizer::AddAll(world.assets());
-    std::vector<std::string> errors = engine::LoadRenderAssets(world, contentDir);
-    for (std::string& e : engine::anim::LoadAnimationFolder(world, contentDir / "animation")) errors.push_back(std::move(e));
-    for (std::string& e : engine::SceneLoader::LoadContent(world, contentDir)) errors.push_back(std::move(e));
-    std::error_code ec;
-    if (!std::filesystem::is_directory(contentDir / "scenes", ec))
-        errors.push_back((contentDir / "scenes").string() + ": no scenes folder");
-    return errors;
-}
-
 GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueStore> store)
     : frameSeconds_(options.frameSeconds), store_(std::move(store)) {
-    RegisterAllComponents();
+    game::RegisterAllComponents();
     analytics_ = options.analyticsFile.empty() ? std::make_unique<game::AnalyticsService>()
                                                : std::make_unique<game::AnalyticsService>(options.analyticsFile);
     world_ = std::make_unique<engine::World>();
@@ -68,7 +33,7 @@ GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueS
     world.AddSystem<engine::AudioSystem>(world, std::move(audio));
     engine::UiSystem::Of(world);
 
-    std::vector<std::string> errors = LoadGameContent(world, options.contentDir);
+    std::vector<std::string> errors = game::LoadGameContent(world, options.contentDir);
     if (!errors.empty()) {
         std::string message = "the content in " + options.contentDir.string() + " has errors:";
         for (const std::string& e : errors) message += "\n  " + e;

@@ -33,9 +33,6 @@ struct HostOptions {
     bool deviceAudio = false;
 };
 
-/// Registers every component type scene files may name (engine modules and game), once per process.
-void RegisterAllComponents();
-
 class GameHost {
 public:
     /// Builds the world, loads the content and installs the game's services. Throws
@@ -63,8 +60,5 @@ private:
     std::unique_ptr<engine::World> world_;
 };
 
-/// The synthesised sound clips, then the templates and scenes of `contentDir` (see
-/// engine::SceneLoader::LoadContent). Returns every error found.
-std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+
 #include "game/bullet/Components.h"
 #include "game/damage/Components.h"
 #include "game/level/Components.h"

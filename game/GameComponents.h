@@ -3,7 +3,8 @@
 namespace game {
 
 /// Registers every game component type for scene files, one subsystem folder after another.
-/// Call once at start-up, after the engine modules' registration.
+/// Call once at start-up, after the engine modules' registration (see RegisterAllComponents in
+/// GameContent.h, which does both).
 void RegisterGameComponents();
 
 } // namespace game

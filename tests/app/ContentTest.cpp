@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/GameContent.h"
+
 #include "app/GameHost.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/store/MemoryStore.h"
@@ -31,9 +33,9 @@ protected:
 };
 
 TEST(Content, EverySceneAndTemplateLoadsWithoutErrors) {
-    RegisterAllComponents();
+    game::RegisterAllComponents();
     engine::World world;
-    const std::vector<std::string> errors = LoadGameContent(world, kContent);
+    const std::vector<std::string> errors = game::LoadGameContent(world, kContent);
     for (const std::string& e : errors) ADD_FAILURE() << e;
     EXPECT_TRUE(world.HasScene("Game_Play"));
     EXPECT_TRUE(world.HasScene("MainMenu"));

@@ -18,7 +18,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
+#include "game/GameContent.h"
 #include "game/services/AdvertisingService.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/Services.h"
@@ -28,14 +28,7 @@ namespace game::test {
 class TestGame {
 public:
     TestGame() {
-        static const bool registered = [] {
-            engine::anim::RegisterComponents();
-            engine::ui::RegisterComponents();
-            engine::AudioSystem::RegisterComponents(engine::ComponentRegistry::Global());
-            RegisterGameComponents();
-            return true;
-        }();
-        (void)registered;
+        RegisterAllComponents();
         world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudio>());
         engine::UiSystem::Of(world);
         world.log().AddSink([this](std::string_view line) { log.emplace_back(line); });

@@ -2,16 +2,11 @@
 
 #include <filesystem>
 
-#include "engine/anim/RegisterComponents.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/ClipSynthesizer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/ui/UiComponents.h"
-#include "game/GameComponents.h"
+#include "game/GameContent.h"
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
@@ -25,18 +20,9 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
 
-void RegisterEverything() {
-    auto& registry = engine::ComponentRegistry::Global();
-    engine::PhysicsSystem::RegisterComponents(registry);
-    engine::anim::RegisterComponents();
-    engine::ui::RegisterComponents();
-    engine::AudioSystem::RegisterComponents(registry);
-    engine::render::RegisterComponents();
-    game::RegisterGameComponents();
-}
 
 TEST(RigContent, AComponentWithoutARequiredReferenceIsReportedWithFileObjectAndField) {
-    RegisterEverything();
+    game::RegisterAllComponents();
     engine::World world;
     const engine::Json scene = {{"objects", {{{"name", "Rifle"}, {"components", {{{"type", "Gun"}}}}}}}};
     const std::string error = engine::SceneLoader::Check(world, scene, "rig.json");
@@ -48,11 +34,10 @@ struct GamePlayScene : ::testing::Test {
     engine::World world;
 
     GamePlayScene() {
-        RegisterEverything();
+        game::RegisterAllComponents();
         store.SetInt("Mode", 1);
         game::GlobalScripts::CurrLevelIndex = 1;
-        engine::ClipSynthesizer::AddAll(world.assets());
-        const auto errors = engine::SceneLoader::LoadContent(world, kContent);
+        const auto errors = game::LoadGameContent(world, kContent);
         for (const std::string& e : errors) ADD_FAILURE() << e;
         game::Services::Install(world, store, nullptr, nullptr);
         world.LoadSceneNow("Game_Play");
