@@ -167,6 +167,10 @@ void GamePlay_UI_Handler::OnTapPause() {
     world().time().SetTimeScale(kPausedTimeScale);
 }
 
+void GamePlay_UI_Handler::OnApplicationPause(bool paused) {
+    if (paused && GlobalScripts::GameStarted && !levelEnded_ && !ActiveInScene(pausedPanel)) OnTapPause();
+}
+
 void GamePlay_UI_Handler::OnTapResume() {
     SetAudioPaused(false);
     SetActive(ad_icons, true);

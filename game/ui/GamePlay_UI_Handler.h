@@ -94,6 +94,9 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// Going to the background in play opens the pause panel, as the pause button does; coming
+    /// back leaves the level paused until the player resumes.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void Lev_Com_Wait();

@@ -324,6 +324,20 @@ TEST_F(Screen, PauseSlowsTheWorldToAThousandthAndResumeGivesItBack) {
     EXPECT_FLOAT_EQ(TimeScale(), 1);
 }
 
+TEST_F(Screen, GoingToTheBackgroundInPlayPausesOnceAndStaysPausedOnReturn) {
+    Open();
+    game.world.SendApplicationPause(true);  // during the briefing: nothing to pause
+    EXPECT_FALSE(game.Active("Paused"));
+    Play();
+    game.world.SendApplicationPause(true);
+    EXPECT_TRUE(game.Active("Paused"));
+    EXPECT_FLOAT_EQ(TimeScale(), 0.001f);
+    game.world.SendApplicationPause(false);
+    game.world.SendApplicationPause(true);
+    EXPECT_TRUE(game.Active("Paused")) << "the player resumes, not the return";
+    EXPECT_EQ(game.CountEvent("level_started_GP_Pause_0"), 1u);
+}
+
 // ---- Leaving ----------------------------------------------------------------------------------
 
 TEST_F(Screen, NextReturnsToTheMenuAtTheModeChoice) {
