@@ -68,8 +68,14 @@ struct Level {
             host->Frame();
         }
     }
+    /// Until the rifle can fire again: ready, no bullet out, and its fire rate passed.
     void WaitUntilReady() {
-        for (int i = 0; i < 2000 && (rifle().gunState != game::Gun::Ready || rifle().bullet); ++i) host->Frame();
+        auto busy = [this] {
+            const game::Gun& gun = rifle();
+            return gun.gunState != game::Gun::Ready || gun.bullet ||
+                   !(world().time().gameTime() > gun.timefire + gun.FireRate);
+        };
+        for (int i = 0; i < 2000 && busy(); ++i) host->Frame();
     }
 };
 
