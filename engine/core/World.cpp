@@ -24,8 +24,7 @@ World::~World() {
 
 void World::Tick(double realSeconds) {
     AdvanceClocks(realSeconds);
-    // By index: a frame-start hook may install another module.
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
+    StartModulesFrame();
     ApplyPendingSceneChange();
     RunStartSteps();
     RunPhysicsSteps();
@@ -36,6 +35,15 @@ void World::Tick(double realSeconds) {
     RunLateUpdates();
     Draw();
     FlushRemovals();
+    EndModulesFrame();
+}
+
+// Module loops go by index here and below: a module may install another one during its hook.
+void World::StartModulesFrame() {
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
+}
+
+void World::EndModulesFrame() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
 }
 
@@ -91,7 +99,6 @@ void World::RunPhysicsSteps() {
         const float step = time_.physicsStep_;  // a FixedUpdate may change it for later steps
         time_.inPhysicsStep_ = true;
         ForEachRunningBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        // By index here and below: a module may install another one lazily during its step.
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(step);
         time_.inPhysicsStep_ = false;
         time_.physicsAccumulator_ -= step;

@@ -11,7 +11,7 @@
 //   3. first-frame steps: Start of every behaviour enabled since the last frame
 //   4. physics steps, while the accumulator of game time holds a whole physics step:
 //        FixedUpdate of every behaviour, then each module's OnPhysicsStep (physics steps and
-//        delivers its contacts there)
+//        delivers its contacts there); past 25 steps in one frame the backlog is dropped
 //   5. frame steps: Update of every behaviour
 //   6. due delayed calls, then due sequences
 //   7. tweens
@@ -198,6 +198,7 @@ private:
 
     // Frame phases, in order.
     void AdvanceClocks(double realSeconds);
+    void StartModulesFrame();
     void ApplyPendingSceneChange();
     void RunStartSteps();
     void RunPhysicsSteps();
@@ -205,6 +206,7 @@ private:
     void RunLateUpdates();
     void Draw();
     void FlushRemovals();
+    void EndModulesFrame();
 
     template <class Step>
     void ForEachRunningBehaviour(Step&& step) {
