@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Assets.h"
+#include "engine/core/ContentFiles.h"
 #include "engine/core/SceneLoader.h"
 
 namespace engine::anim {
@@ -69,13 +70,7 @@ std::string LoadAnimationFile(World& world, const std::filesystem::path& file) {
 
 std::vector<std::string> LoadAnimationFolder(World& world, const std::filesystem::path& directory) {
     std::vector<std::string> errors;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(directory, ec)) return errors;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
+    for (const auto& file : FilesIn(directory, ".json"))
         if (std::string error = LoadAnimationFile(world, file); !error.empty()) errors.push_back(error);
     return errors;
 }

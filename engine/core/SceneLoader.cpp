@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/ContentFiles.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -183,12 +184,7 @@ Result<Json> SceneLoader::ReadJson(const std::filesystem::path& file) {
 
 std::vector<std::string> SceneLoader::LoadTemplates(World& world, const std::filesystem::path& directory) {
     std::vector<std::string> errors;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(directory, ec)) return errors;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = FilesIn(directory, ".json");
 
     // Register all first: templates may name each other.
     std::vector<std::pair<std::string, std::filesystem::path>> added;
@@ -263,16 +259,11 @@ std::string SceneLoader::RegisterSceneFile(World& world, const std::filesystem::
 
 std::vector<std::string> SceneLoader::LoadContent(World& world, const std::filesystem::path& contentDir) {
     std::vector<std::string> errors = LoadTemplates(world, contentDir / "templates");
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    if (std::filesystem::is_directory(contentDir / "scenes", ec))
-        for (const auto& entry : std::filesystem::directory_iterator(contentDir / "scenes"))
-            // "Scene.part.json" files are parts of the scene that lists them, not scenes.
-            if (entry.path().extension() == ".json" && entry.path().stem().extension().empty())
-                files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
+    for (const auto& file : FilesIn(contentDir / "scenes", ".json")) {
+        // "Scene.part.json" files are parts of the scene that lists them, not scenes.
+        if (!file.stem().extension().empty()) continue;
         if (std::string error = RegisterSceneFile(world, file); !error.empty()) errors.push_back(error);
+    }
     return errors;
 }
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Assets.h"
+#include "engine/core/ContentFiles.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -15,17 +16,6 @@
 
 namespace engine {
 namespace {
-
-/// Files of `folder` with `extension`, in name order (so loading is the same on every machine).
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, std::string_view extension) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 void LoadTextures(World& world, const std::filesystem::path& folder, bool repeat, std::vector<std::string>& errors) {
     for (const auto& file : FilesIn(folder, ".png")) {
