@@ -227,6 +227,13 @@ std::optional<std::string> TimeScaleCheck(ScenarioContext& context, const Json& 
     return "the time scale is " + Show(scale);
 }
 
+std::optional<std::string> PhysicsStepCheck(ScenarioContext& context, const Json& value) {
+    const double want = NumberValue(value, "physics_step");
+    const double step = context.world().time().physicsStep();
+    if (Near(step, want, std::fabs(want) * 1e-5 + 1e-12)) return std::nullopt;
+    return "the physics step is " + Show(step) + " s at time scale " + Show(context.world().time().timeScale());
+}
+
 std::optional<std::string> AudioPausedCheck(ScenarioContext& context, const Json& value) {
     const bool want = BoolValue(value, "audio_paused");
     const bool paused = engine::AudioSystem::Of(context.world()).paused();
@@ -256,6 +263,7 @@ void RegisterEngineScenarioVocabulary() {
     table.AddCheck("scene", SceneCheck);
     table.AddCheck("scene_loads", SceneLoadsCheck);
     table.AddCheck("time_scale", TimeScaleCheck);
+    table.AddCheck("physics_step", PhysicsStepCheck);
     table.AddCheck("audio_paused", AudioPausedCheck);
 }
 

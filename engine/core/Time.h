@@ -11,11 +11,20 @@ class Time {
 public:
     /// Factor from real to game time: 1 normal, 0.01 slow motion, 0.001 paused. Never negative.
     float timeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    /// The one way to change the game's speed. The physics step follows the scale
+    /// (normalPhysicsStep() x scale, at least kSmallestPhysicsStep), so physics runs the same
+    /// number of steps per real second at every speed: it neither falls behind game time after
+    /// slow motion nor asks one frame for dozens of tiny steps at normal speed.
+    void SetTimeScale(float scale);
 
-    /// Length of one physics step in game seconds (0.02 at normal speed).
+    /// Length of one physics step in game seconds: normalPhysicsStep() x timeScale().
     float physicsStep() const { return physicsStep_; }
-    void SetPhysicsStep(float seconds);
+    /// Physics step at time scale 1, game seconds (0.02: 50 steps per real second).
+    float normalPhysicsStep() const { return normalPhysicsStep_; }
+    void SetNormalPhysicsStep(float seconds);
+    /// Shortest physics step (game seconds): near-still speeds (the briefing's hold) step rarely
+    /// rather than with steps too small to advance anything.
+    static constexpr float kSmallestPhysicsStep = 1e-6f;
 
     /// Largest real time one frame may advance (seconds); longer frames are cut to this.
     float maxFrameStep() const { return maxFrameStep_; }
@@ -43,6 +52,7 @@ private:
     friend class World;
 
     float timeScale_ = 1.0f;
+    float normalPhysicsStep_ = 0.02f;
     float physicsStep_ = 0.02f;
     float maxFrameStep_ = 1.0f / 3.0f;
     float gameDelta_ = 0;

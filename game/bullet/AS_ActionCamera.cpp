@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "game/bullet/AS_ActionPreset.h"
 #include "game/damage/AS_BulletHiter.h"
+#include "game/weapon/TimeManager.h"
 
 namespace game {
 
@@ -37,7 +38,9 @@ void AS_ActionCamera::Start() {
     for (const auto& preset : ActionPresets)
         if (preset) preset->Initialize();
     MainCamera = gameObject().GetComponent<engine::Camera>();
-    initialFixedTimeStep = world().time().physicsStep();
+    // The step at normal speed, whatever speed the scene opens at (the briefing holds the world
+    // nearly still, and a level left in slow motion must not hand its step to the next one).
+    initialFixedTimeStep = world().time().normalPhysicsStep();
     cameraPosition = transform().position();
 }
 
@@ -131,6 +134,7 @@ void AS_ActionCamera::SetLookAtPosition(const engine::Vec3& position) {
 // ---- Time requests ---------------------------------------------------------------------------------
 
 void AS_ActionCamera::Slowmotion(float timescale, float slowduration) {
+    if (!TimeManager::LevelInPlay()) return;
     timeScaleTarget = timescale;
     timeSetByASK = true;
     SlowTimeDuration = slowduration;
@@ -143,16 +147,19 @@ void AS_ActionCamera::SlowmotionOnce(float timescale, float slowduration) {
 }
 
 void AS_ActionCamera::SlowmotionNow(float timescale, float slowduration) {
+    if (!TimeManager::LevelInPlay()) return;
     Slowmotion(timescale, slowduration);
     world().time().SetTimeScale(timescale);
 }
 
 void AS_ActionCamera::TimeSet(float scale) {
+    if (!TimeManager::LevelInPlay()) return;
     timeScaleTarget = scale;
     timeSetByASK = true;
 }
 
 void AS_ActionCamera::TimeSetNow(float scale) {
+    if (!TimeManager::LevelInPlay()) return;
     TimeSet(scale);
     world().time().SetTimeScale(scale);
 }
@@ -202,10 +209,10 @@ void AS_ActionCamera::CheckWalls() {
 void AS_ActionCamera::Update() {
     engine::Time& time = world().time();
     const float now = realNow();
-    if (timeSetByASK || !HaveAnotherTimeSytem) {
-        const float scale = engine::math::Lerp(time.timeScale(), timeScaleTarget, 0.5f);
-        time.SetTimeScale(scale);
-        time.SetPhysicsStep(initialFixedTimeStep * scale);
+    // Pause, the briefing's hold and the two ends of a level own the time scale outside play.
+    if ((timeSetByASK || !HaveAnotherTimeSytem) && TimeManager::LevelInPlay()) {
+        // The clock moves the physics step with the scale: initialFixedTimeStep x scale.
+        time.SetTimeScale(engine::math::Lerp(time.timeScale(), timeScaleTarget, 0.5f));
         if (now >= slowtimeTemp + SlowTimeDuration) {
             timeSetByASK = false;
             timeScaleTarget = 1;

@@ -3,7 +3,9 @@
 // Activated, it switches every other camera and audio listener of the scene off (and restores
 // them afterwards), follows a point or an object from behind at a set distance, keeps out of
 // walls, and when asked drives the global time scale towards a slow-motion target. Activation
-// and slow-motion windows run in real time, so they last as long under slow motion.
+// and slow-motion windows run in real time, so they last as long under slow motion. Time
+// requests and the time control act only while the level is in play, so they never lift the
+// pause, the briefing's hold or the speed of an ended level.
 
 #include <vector>
 
@@ -40,7 +42,8 @@ public:
     bool Detected = false;
     /// A target has been hit during this activation.
     bool HitTarget = false;
-    /// The physics step at the camera's start; the camera scales it with the time scale.
+    /// The physics step at normal speed, taken at the camera's start; the step under the camera's
+    /// time control is this x the time scale.
     static inline float initialFixedTimeStep = 1;
     /// Real time of the last activation and of the last slow-motion request.
     float timeTemp = 0;

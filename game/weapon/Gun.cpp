@@ -506,6 +506,7 @@ void Gun::LateUpdate() {
 
 void Gun::CamReset() {
     Bullet_hitted = false;
+    // Normal speed comes with the normal physics step (the clock sets both).
     world().time().SetTimeScale(1);
     if (followCam) {
         engine::Transform& camera = followCam->transform();

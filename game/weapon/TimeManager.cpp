@@ -8,11 +8,10 @@
 namespace game {
 
 void TimeManager::DoSlowotion(float timeValue, float duration) {
+    if (!LevelInPlay()) return;
     slowDownFactor = timeValue;
     slowDownLength = duration;
-    engine::Time& time = world().time();
-    time.SetTimeScale(timeValue);
-    time.SetPhysicsStep(time.timeScale() * kNormalPhysicsStep);
+    world().time().SetTimeScale(timeValue);
 }
 
 bool TimeManager::LevelInPlay() {
@@ -24,7 +23,6 @@ bool TimeManager::LevelInPlay() {
 void TimeManager::Update() {
     if (!LevelInPlay()) return;
     engine::Time& time = world().time();
-    // The physics step is deliberately left alone: only requests set it.
     const float risen = time.timeScale() + (1.0f / slowDownLength) * time.realDeltaTime();
     time.SetTimeScale(engine::math::Clamp(risen, kSmallestScale, kRiseLimit));
 }

@@ -7,9 +7,10 @@
 // time scale 1. The gameplay rig puts this behaviour on the player, after the view controller and
 // before the rifles.
 //
-// Both the rise and the rifle's check act only while the level is in play (LevelInPlay): the
+// Requests, the rise and the rifle's check act only while the level is in play (LevelInPlay): the
 // briefing's hold, the pause and the two ends of a level set their own time scales, which the
-// shot's slow motion must not undo.
+// shot's slow motion must not undo. The time scale itself belongs to the world's clock
+// (engine::Time::SetTimeScale), which moves the physics step with it.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
@@ -28,11 +29,9 @@ public:
     static constexpr float kRiseLimit = 0.5f;
     /// Smallest time scale the per-frame rise leaves.
     static constexpr float kSmallestScale = 0.000001f;
-    /// Physics step in game seconds at time scale 1.
-    static constexpr float kNormalPhysicsStep = 0.02f;
-
-    /// Sets the time scale to `timeValue` and the physics step to timeValue x 0.02, so physics
-    /// keeps 50 steps per real second; later frames raise the scale by 1/`duration` per real second.
+    /// Sets the time scale to `timeValue` (the clock moves the physics step with it, so physics
+    /// keeps 50 steps per real second); later frames raise the scale by 1/`duration` per real
+    /// second. Ignored while the level is not in play.
     void DoSlowotion(float timeValue, float duration);
     /// The objective was dismissed, play is not paused and the level has not ended.
     static bool LevelInPlay();

@@ -37,7 +37,7 @@ TEST(ScaledTime, DelayedCallUnderSlowMotionWaitsScaledSeconds) {
     EXPECT_TRUE(timed.called) << "at 251 real seconds";
 }
 
-TEST(ScaledTime, PhysicsKeepsFiftyStepsPerRealSecondWhenTheStepFollowsTheScale) {
+TEST(ScaledTime, PhysicsKeepsFiftyStepsPerRealSecondAtEveryScale) {
     struct Case {
         float scale;
     };
@@ -45,10 +45,32 @@ TEST(ScaledTime, PhysicsKeepsFiftyStepsPerRealSecondWhenTheStepFollowsTheScale) 
         World world;
         auto& counter = world.CreateObject("C").AddComponent<Counter>();
         world.time().SetTimeScale(c.scale);
-        world.time().SetPhysicsStep(0.02f * c.scale);
+        EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f * c.scale);
         for (int i = 0; i < 120; ++i) world.Tick(kFrame);  // two real seconds
         EXPECT_NEAR(counter.fixedUpdates, 100, 1) << "time scale " << c.scale;
     }
+}
+
+TEST(ScaledTime, BackToNormalSpeedThePhysicsStepIsTheNormalOneAgain) {
+    // Slow motion, then normal speed: no frame asks for dozens of tiny steps, and physics keeps
+    // up with game time.
+    World world;
+    auto& counter = world.CreateObject("C").AddComponent<Counter>();
+    world.time().SetTimeScale(0.015f);
+    world.Tick(kFrame);
+    world.time().SetTimeScale(1);
+    EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f);
+    const int before = counter.fixedUpdates;
+    for (int i = 0; i < 60; ++i) world.Tick(kFrame);
+    EXPECT_NEAR(counter.fixedUpdates - before, 50, 1);
+    EXPECT_NEAR(world.time().physicsTime(), world.time().gameTime(), 0.02);
+
+    // A near-still speed keeps a step physics can still run, and a new normal step applies at once.
+    world.time().SetTimeScale(1e-7f);
+    EXPECT_FLOAT_EQ(world.time().physicsStep(), engine::Time::kSmallestPhysicsStep);
+    world.time().SetTimeScale(0.5f);
+    world.time().SetNormalPhysicsStep(0.01f);
+    EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.005f);
 }
 
 TEST(ScaledTime, ClocksSeparateGameAndRealTime) {

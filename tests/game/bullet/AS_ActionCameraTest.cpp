@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/damage/Hit_Normal.h"
+#include "game/state/GlobalScripts.h"
 #include "game/bullet/follow.h"
 #include "game/weapon/TimeManager.h"
 #include "game/weapon/bulletDetector.h"
@@ -27,6 +28,7 @@ struct AS_ActionCameraTest : ::testing::Test {
     game::AS_ActionCamera& action = actionObject.AddComponent<game::AS_ActionCamera>();
 
     AS_ActionCameraTest() {
+        game::GlobalScripts::GameStarted = true;  // the level is in play
         spareCamera.SetEnabled(false);
         actionCamera.SetEnabled(false);
         actionListener.SetEnabled(false);
@@ -229,6 +231,7 @@ struct BaseReactions : ::testing::Test {
     game::Hit_Normal& zone = world.CreateObject("Zone").AddComponent<game::Hit_Normal>();
 
     BaseReactions() {
+        game::GlobalScripts::GameStarted = true;
         bullet.SetEnabled(false);
         detector.time = &time;
         world.Tick(kFrame);

@@ -150,7 +150,7 @@ TEST_F(GunLaunchTest, TheBulletsRemovalResetsTheCamerasAndFlags) {
     EXPECT_FALSE(rifle.tempChk);
     EXPECT_FALSE(game::bulletRayHit::Bullet_hitted);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 1);
-    EXPECT_NEAR(world.time().physicsStep(), 0.0003f, 1e-9);  // the step stays until the rifle's check
+    EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f);  // normal speed comes with the normal step
     EXPECT_EQ(followView->transform().parent(), &mainView->transform());
     EXPECT_NEAR(engine::math::Distance(followView->transform().localPosition(), Gun::kFollowRestPosition), 0, 1e-5);
     EXPECT_NEAR(engine::math::Angle(followView->transform().localRotation(), engine::math::Euler(Gun::kFollowRestEuler)), 0,
@@ -158,8 +158,7 @@ TEST_F(GunLaunchTest, TheBulletsRemovalResetsTheCamerasAndFlags) {
     EXPECT_TRUE(aim->gameObject().activeSelf());
     EXPECT_TRUE(mainView->GetComponent<engine::AudioListener>()->enabled());
 
-    // The next frame: the camera switching gives the view back, and the rifle's check (after the
-    // time manager's rise) restores the normal physics step.
+    // The next frame: the camera switching gives the view back at normal speed.
     time->SetEnabled(true);
     world.Tick(rig::kFrame);
     EXPECT_TRUE(mainCamera->enabled());

@@ -29,12 +29,12 @@ TEST_F(TimeManagerTest, RequestSetsScaleAndAMatchingPhysicsStep) {
     EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f);
 }
 
-TEST_F(TimeManagerTest, ScaleCreepsUpByOneOverLengthPerRealSecondAndLeavesThePhysicsStep) {
+TEST_F(TimeManagerTest, ScaleCreepsUpByOneOverLengthPerRealSecondWithThePhysicsStepFollowing) {
     world.Tick(1.0 / 60);  // start the behaviour
     manager.DoSlowotion(0.01f, 300);
     RunRealSeconds(10);
     EXPECT_NEAR(world.time().timeScale(), 0.01f + 10.0f / 300.0f, 1e-4);  // about 0.043
-    EXPECT_NEAR(world.time().physicsStep(), 0.0002f, 1e-8);
+    EXPECT_NEAR(world.time().physicsStep(), 0.02f * world.time().timeScale(), 1e-8);
 }
 
 TEST_F(TimeManagerTest, RiseIsLimitedToHalfSpeed) {
@@ -47,7 +47,7 @@ TEST_F(TimeManagerTest, RiseIsLimitedToHalfSpeed) {
     manager.DoSlowotion(1, 1);
     world.Tick(1.0 / 60);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 0.5f);
-    EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f);
+    EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.01f);  // the step follows the scale
 }
 
 TEST_F(TimeManagerTest, OutsidePlayTheRiseLeavesTheTimeScaleToThePauseAndTheEnds) {
@@ -56,6 +56,9 @@ TEST_F(TimeManagerTest, OutsidePlayTheRiseLeavesTheTimeScaleToThePauseAndTheEnds
     world.time().SetTimeScale(0.001f);
     RunRealSeconds(3);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 0.001f);
+    manager.DoSlowotion(0.01f, 300);  // a shot's request does not lift the pause either
+    EXPECT_FLOAT_EQ(world.time().timeScale(), 0.001f);
+    EXPECT_FLOAT_EQ(manager.slowDownFactor, 1);
     EXPECT_FALSE(game::TimeManager::LevelInPlay());
     game::GlobalScripts::GameStarted = true;
     EXPECT_TRUE(game::TimeManager::LevelInPlay());
