@@ -6,10 +6,6 @@
 
 namespace game {
 
-void AS_ActionPreset::Fields(engine::FieldSet<AS_ActionPreset>& f) {
-    f("ActionCam", &AS_ActionPreset::ActionCam)("cam", &AS_ActionPreset::cam);
-}
-
 void AS_ActionPreset::Initialize() {
     ActionCam = world().FindObjectOfType<AS_ActionCamera>();
     cam = world().FindObjectOfType<bulletDetector>();

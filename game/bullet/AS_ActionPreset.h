@@ -40,7 +40,12 @@ public:
     /// Finds the scene's action camera and slow-motion holder.
     void Initialize();
 
-    static void Fields(engine::FieldSet<AS_ActionPreset>& f);
+    /// The base fields, for this class and every preset class. A preset with fields of its own
+    /// defines its Fields in its .cpp, where the camera and holder types are complete.
+    template <class T>
+    static void Fields(engine::FieldSet<T>& f) {
+        f("ActionCam", &AS_ActionPreset::ActionCam)("cam", &AS_ActionPreset::cam);
+    }
 
 protected:
     void Start() override { Initialize(); }

@@ -7,7 +7,12 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/camRAy.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
 #include "game/ui/GamePlay_UI_Handler.h"
@@ -59,6 +64,18 @@ TEST_F(GamePlayScene, TheRigStepsTheTimeManagerAfterTheViewAndBeforeTheRifle) {
     // The player stands on the post of level slot 1 of mode 1.
     const engine::Vec3 post = world.Find("Level_01/PlayerPost")->transform().position();
     EXPECT_NEAR(engine::math::Distance(world.Find("Player")->transform().position(), post), 0, 0.05);
+}
+
+TEST_F(GamePlayScene, TheAimRayRidesThePlayersViewAndPaintsTheRiflesAimDot) {
+    auto* aim = world.FindObjectOfType<game::camRAy>();
+    ASSERT_TRUE(aim);
+    EXPECT_EQ(&aim->gameObject(), &game::FPSController::instance->FPSCamera->gameObject());
+    EXPECT_EQ(aim->simpleAim.get(), game::Gun::instance->simpleAim.get());
+    auto* animator = aim->simpleAim->gameObject().GetComponent<engine::Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_FALSE(animator->enabled());  // the aim rests on the ground: no target
+    EXPECT_EQ(aim->simpleAim->color, engine::Color::Red());
+    EXPECT_FALSE(aim->showDistance->gameObject().activeSelf());
 }
 
 TEST_F(GamePlayScene, BetweenShotsPlayRunsAtNormalSpeed) {
