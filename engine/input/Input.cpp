@@ -12,7 +12,7 @@ constexpr float kKeyAxisSensitivity = 3;  // units per second toward a pressed d
 constexpr float kKeyAxisGravity = 3;      // units per second back to rest
 constexpr float kScrollPerNotch = 0.1f;
 
-enum ChannelGroup { kKeyChannel, kMouseButtonChannel, kFingerChannel, kNoChannel };
+enum ChannelGroup { kKeyChannel, kMouseButtonChannel, kFingerChannel, kPadChannel, kNoChannel };
 
 float Sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 
@@ -35,7 +35,11 @@ void Input::KeyDown(Key key) {
 void Input::KeyUp(Key key) {
     if (key != Key::None && key != Key::Count) queue_.push_back({EventKind::KeyUp, static_cast<int>(key)});
 }
-void Input::MouseMove(const Vec2& position) { queue_.push_back({EventKind::MouseMove, 0, position}); }
+void Input::MouseMove(const Vec2& position) { MouseMove(position, position - lastFedPosition_); }
+void Input::MouseMove(const Vec2& position, const Vec2& motion) {
+    lastFedPosition_ = position;
+    queue_.push_back({EventKind::MouseMove, 0, position, 0, motion});
+}
 void Input::MouseButtonDown(int button) {
     if (button >= 0 && button < kMouseButtons) queue_.push_back({EventKind::MouseDown, button});
 }
@@ -54,6 +58,17 @@ void Input::FingerUp(int fingerId, const Vec2& position) {
 }
 void Input::FingerCancel(int fingerId) { queue_.push_back({EventKind::FingerCancel, fingerId}); }
 
+void Input::PadButtonDown(PadButton button) {
+    if (button != PadButton::Count) queue_.push_back({EventKind::PadDown, static_cast<int>(button)});
+}
+void Input::PadButtonUp(PadButton button) {
+    if (button != PadButton::Count) queue_.push_back({EventKind::PadUp, static_cast<int>(button)});
+}
+void Input::PadAxisMotion(PadAxis axis, float value) {
+    if (axis != PadAxis::Count) queue_.push_back({EventKind::PadAxis, static_cast<int>(axis), {}, value});
+}
+void Input::PadConnection(int connected) { queue_.push_back({EventKind::PadConnection, connected}); }
+
 void Input::SetAxisValue(std::string_view axis, float value) { hostAxes_[std::string(axis)] = value; }
 
 // ---- The frame --------------------------------------------------------------------------------
@@ -64,7 +79,9 @@ void Input::BeginFrame(float realSeconds) {
     frameSeconds_ = realSeconds;
     for (Edge& e : keys_) e.down = e.up = false;
     for (Edge& e : mouseButtons_) e.down = e.up = false;
+    for (Edge& e : padButtons_) e.down = e.up = false;
     scrollDelta_ = 0;
+    motionSum_ = Vec2{0};
     std::erase_if(fingers_, [](const Finger& f) {
         return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
     });
@@ -72,6 +89,7 @@ void Input::BeginFrame(float realSeconds) {
         f.touch.phase = TouchPhase::Stationary;
         f.framePosition = f.touch.position;
     }
+    ApplyCapture();
 
     // Events a listener feeds while we dispatch go to the next frame.
     std::vector<Event> events = std::move(queue_);
@@ -81,7 +99,7 @@ void Input::BeginFrame(float realSeconds) {
     for (const Event& event : events) {
         Channel channel = ChannelOf(event);
         // Mouse moves follow the mouse finger once its release is deferred.
-        if (event.kind == EventKind::MouseMove && mouseActsAsFinger_) channel = {kMouseButtonChannel, 0};
+        if (event.kind == EventKind::MouseMove && MouseIsFinger()) channel = {kMouseButtonChannel, 0};
         const bool blocked = channel.group != kNoChannel &&
                              std::find(deferred.begin(), deferred.end(), channel) != deferred.end();
         if (blocked || !Apply(event)) {
@@ -91,8 +109,7 @@ void Input::BeginFrame(float realSeconds) {
     }
     queue_.insert(queue_.begin(), later.begin(), later.end());
 
-    mouseDelta_ = mousePosition_ - mouseFramePosition_;
-    mouseFramePosition_ = mousePosition_;
+    mouseDelta_ = motionSum_;
 
     touches_.clear();
     for (Finger& f : fingers_) {
@@ -117,8 +134,13 @@ Input::Channel Input::ChannelOf(const Event& event) {
     case EventKind::FingerMove:
     case EventKind::FingerUp:
     case EventKind::FingerCancel: return {kFingerChannel, event.code};
+    case EventKind::PadDown:
+    case EventKind::PadUp: return {kPadChannel, event.code};
     case EventKind::MouseMove:
-    case EventKind::Scroll: break;
+    case EventKind::Scroll:
+    case EventKind::DropMotion:
+    case EventKind::PadAxis:
+    case EventKind::PadConnection: break;
     }
     return {kNoChannel, 0};
 }
@@ -144,13 +166,33 @@ bool Input::Apply(const Event& event) {
     case EventKind::KeyUp: return Release(keys_[static_cast<std::size_t>(event.code)]);
     case EventKind::MouseMove:
         mousePosition_ = event.position;
-        if (mouseActsAsFinger_) MoveFinger(kMouseFingerId, event.position);
+        if (dropNextMotion_)
+            dropNextMotion_ = false;
+        else
+            motionSum_ += event.motion;
+        if (MouseIsFinger()) MoveFinger(kMouseFingerId, event.position);
+        return true;
+    case EventKind::DropMotion: dropNextMotion_ = true; return true;
+    case EventKind::PadDown: return Press(padButtons_[static_cast<std::size_t>(event.code)]);
+    case EventKind::PadUp: return Release(padButtons_[static_cast<std::size_t>(event.code)]);
+    case EventKind::PadAxis: padAxes_[static_cast<std::size_t>(event.code)] = event.amount; return true;
+    case EventKind::PadConnection:
+        padCount_ = std::max(0, event.code);
+        if (padCount_ == 0) {
+            // A pulled pad sends no releases: let go of everything it held.
+            for (Edge& e : padButtons_)
+                if (e.held) {
+                    e.held = false;
+                    e.up = true;
+                }
+            padAxes_.fill(0);
+        }
         return true;
     case EventKind::MouseDown: {
         Edge& edge = mouseButtons_[static_cast<std::size_t>(event.code)];
         const bool wasHeld = edge.held;
         if (!Press(edge)) return false;
-        if (event.code == 0 && !wasHeld && mouseActsAsFinger_) BeginFinger(kMouseFingerId, mousePosition_);
+        if (event.code == 0 && !wasHeld && MouseIsFinger()) BeginFinger(kMouseFingerId, mousePosition_);
         return true;
     }
     case EventKind::MouseUp: {
@@ -245,8 +287,10 @@ void Input::UpdateVirtualButtons() {
         edge.up = !held && edge.held;
         edge.held = held;
     };
-    update(fire1_, "Fire1", GetMouseButton(0) || GetKey(Key::LeftControl));
-    update(fire2_, "Fire2", GetMouseButton(1) || GetKey(Key::LeftAlt));
+    update(fire1_, "Fire1",
+           GetMouseButton(0) || GetKey(Key::LeftControl) || GetPadAxis(PadAxis::RightTrigger) >= kTriggerPressed);
+    update(fire2_, "Fire2",
+           GetMouseButton(1) || GetKey(Key::LeftAlt) || GetPadAxis(PadAxis::LeftTrigger) >= kTriggerPressed);
     update(jump_, "Jump", GetKey(Key::Space));
 }
 
@@ -285,8 +329,10 @@ float Input::AxisValue(std::string_view name, bool raw) const {
                                : (name == "Horizontal" ? horizontal_ : vertical_);
         return math::Clamp(keys + hostValue, -1, 1) + drag;
     }
-    if (name == "Mouse X") return mouseDelta_.x * mouseSensitivity_ + hostValue + drag;
-    if (name == "Mouse Y") return -mouseDelta_.y * mouseSensitivity_ + hostValue + drag;
+    // A mouse that is a finger points; only a captured (or finger-less) mouse turns these axes.
+    const float mouseScale = MouseIsFinger() ? 0.0f : mouseSensitivity_;
+    if (name == "Mouse X") return mouseDelta_.x * mouseScale + hostValue + drag;
+    if (name == "Mouse Y") return -mouseDelta_.y * mouseScale + hostValue + drag;
     if (name == "Mouse ScrollWheel") return scrollDelta_ * kScrollPerNotch + hostValue + drag;
     if (host == hostAxes_.end() && !touchAreas_.FeedsAxis(name)) Unknown("axis", name);
     return hostValue + drag;
@@ -358,6 +404,31 @@ bool Input::GetMouseButtonDown(int button) const {
 }
 bool Input::GetMouseButtonUp(int button) const {
     return button >= 0 && button < kMouseButtons && mouseButtons_[static_cast<std::size_t>(button)].up;
+}
+
+bool Input::GetPadButton(PadButton button) const {
+    return button != PadButton::Count && padButtons_[static_cast<std::size_t>(button)].held;
+}
+bool Input::GetPadButtonDown(PadButton button) const {
+    return button != PadButton::Count && padButtons_[static_cast<std::size_t>(button)].down;
+}
+bool Input::GetPadButtonUp(PadButton button) const {
+    return button != PadButton::Count && padButtons_[static_cast<std::size_t>(button)].up;
+}
+float Input::GetPadAxis(PadAxis axis) const {
+    if (axis == PadAxis::Count) return 0;
+    const float value = padAxes_[static_cast<std::size_t>(axis)];
+    // Pads report stick y growing downwards; the game reads up > 0, as for the mouse.
+    return axis == PadAxis::LeftY || axis == PadAxis::RightY ? -value : value;
+}
+
+void Input::ApplyCapture() {
+    if (captured_ == captureWanted_) return;
+    captured_ = captureWanted_;
+    dropNextMotion_ = true;  // the cursor jumps when it is caught or let go
+    // A mouse finger that was down when the mouse was caught lifts without a tap.
+    if (captured_)
+        if (FindFinger(kMouseFingerId)) EndFinger(kMouseFingerId, nullptr, TouchPhase::Canceled);
 }
 
 const Touch& Input::GetTouch(int index) const {

@@ -10,20 +10,29 @@
 //  - Edges (GetKeyDown, GetButtonUp, a touch's Began/Ended...) last exactly one frame.
 //  - A press and its release fed before the same frame are split: the press shows this frame
 //    (held and down), the release on the next frame, so no tap is lost and GetKey sees it.
-//  - The mouse acts as one finger (id kMouseFingerId) while mouseActsAsFinger is on (desktop);
-//    phone hosts switch it off and feed fingers.
+//  - The mouse acts as one finger (id kMouseFingerId) while mouseActsAsFinger is on (desktop)
+//    and it is not captured; phone hosts switch it off and feed fingers. A captured mouse
+//    (SetMouseCaptured: the host hides the cursor and reports raw motion) points at nothing and
+//    only turns the "Mouse X"/"Mouse Y" axes.
+//  - The first mouse motion after the capture changes, after DropNextMouseMotion (the window
+//    got the focus back) and the very first one are dropped: they are jumps of the cursor, not
+//    the player's hand.
 //  - Pointer listeners (the interface) see each finger's down/move/up in event order and may
 //    claim a finger; claimed fingers go to no touch area (see TouchAreas).
 //
 // Virtual axes (GetAxis smoothed, GetAxisRaw not):
 //   "Horizontal"        A/D and left/right arrows, -1..1 (+ host value)
 //   "Vertical"          S/W and down/up arrows, -1..1 (+ host value)
-//   "Mouse X"           mouse movement this frame x mouseSensitivity (0.1 per pixel), right > 0
+//   "Mouse X"           mouse movement this frame x mouseSensitivity (0.01 per pixel), right > 0,
+//                       while the mouse is not a finger (captured, or a host without mouse fingers)
 //   "Mouse Y"           same, UP > 0 (screen positions grow downwards, this axis does not)
 //   "Mouse ScrollWheel" wheel this frame, 0.1 per notch, away from the user > 0
 // plus whatever drag areas feed them (TouchAreas::DragOptions) and SetAxisValue.
-// Buttons: "Fire1" (left mouse, left ctrl), "Fire2" (right mouse, left alt), "Jump" (space),
-// plus press areas feeding them. Unknown axis or button names read 0/false and are logged once.
+// Buttons: "Fire1" (left mouse, left ctrl, a pad's right trigger), "Fire2" (right mouse, left alt,
+// a pad's left trigger), "Jump" (space), plus press areas feeding them.
+// Gamepads (fed by the host from every connected pad, merged): buttons with the same edges as
+// keys (GetPadButton...), sticks -1..1 with y UP > 0, triggers 0..1 (GetPadAxis, raw).
+// Unknown axis or button names read 0/false and are logged once.
 //
 //   auto& input = engine::Input::Of(world());
 //   if (input.GetButtonDown("Fire2")) Zoom();
@@ -39,6 +48,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 #include "engine/input/Rect.h"
 #include "engine/input/Touch.h"
@@ -72,8 +82,13 @@ public:
     // ---- Fed by the host between frames ------------------------------------------------------
     void KeyDown(Key key);
     void KeyUp(Key key);
-    /// Screen pixels, top-left origin, y down.
+    /// Screen pixels, top-left origin, y down; the motion is the change since the last position fed.
     void MouseMove(const Vec2& position);
+    /// A move with the device's own motion (pixels, y down), which goes on while the cursor is
+    /// held still by a capture.
+    void MouseMove(const Vec2& position, const Vec2& motion);
+    /// The next mouse motion is a jump, not a movement (e.g. the window got the focus back).
+    void DropNextMouseMotion() { queue_.push_back({EventKind::DropMotion}); }
     void MouseButtonDown(int button);
     void MouseButtonUp(int button);
     /// Wheel notches, away from the user > 0.
@@ -88,8 +103,27 @@ public:
     /// Whether the mouse also acts as a finger (desktop: on; phones: off).
     void SetMouseActsAsFinger(bool on) { mouseActsAsFinger_ = on; }
     bool mouseActsAsFinger() const { return mouseActsAsFinger_; }
-    /// Axis units per pixel of mouse movement for "Mouse X"/"Mouse Y" (0.1 by default).
+    /// Default axis units per pixel of mouse movement.
+    static constexpr float kMouseUnitsPerPixel = 0.01f;
+    /// Axis units per pixel of mouse movement for "Mouse X"/"Mouse Y" (kMouseUnitsPerPixel by default).
     void SetMouseSensitivity(float unitsPerPixel) { mouseSensitivity_ = unitsPerPixel; }
+    float mouseSensitivity() const { return mouseSensitivity_; }
+    /// The game asks for the mouse to be captured (hidden cursor, raw motion: play) or free
+    /// (panels, menus). Takes effect at the next frame start; the window host follows it.
+    void SetMouseCaptured(bool captured) { captureWanted_ = captured; }
+    /// The capture in force this frame.
+    bool mouseCaptured() const { return captured_; }
+    /// The capture asked for (what the host should apply before the next frame).
+    bool mouseCaptureWanted() const { return captureWanted_; }
+
+    // ---- Gamepads (fed by the host) ----------------------------------------------------------
+    void PadButtonDown(PadButton button);
+    void PadButtonUp(PadButton button);
+    /// Sticks -1..1 (y DOWN > 0, as pads report it), triggers 0..1.
+    void PadAxisMotion(PadAxis axis, float value);
+    /// A pad was plugged in or pulled out; `connected` counts pads still there. When the last
+    /// one goes, its buttons are released and its axes go to rest.
+    void PadConnection(int connected);
 
     /// Turns the events fed since the last frame into this frame's state. Called by
     /// OnFrameStart; `realSeconds` is this frame's real length (for axis smoothing).
@@ -124,6 +158,14 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
 
+    bool GetPadButton(PadButton button) const;
+    bool GetPadButtonDown(PadButton button) const;
+    bool GetPadButtonUp(PadButton button) const;
+    /// Raw: sticks -1..1 with y UP > 0, triggers 0..1 (shape sticks with ShapeStick).
+    float GetPadAxis(PadAxis axis) const;
+    /// Pads connected now.
+    int padCount() const { return padCount_; }
+
     /// Fingers listed this frame (Ended and Canceled ones for their last frame), in the order
     /// they went down.
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -143,12 +185,16 @@ public:
     bool IsClaimed(int fingerId) const;
 
 private:
-    enum class EventKind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, FingerDown, FingerMove, FingerUp, FingerCancel };
+    enum class EventKind {
+        KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, FingerDown, FingerMove, FingerUp, FingerCancel,
+        DropMotion, PadDown, PadUp, PadAxis, PadConnection
+    };
     struct Event {
         EventKind kind;
-        int code = 0;  // key, mouse button or finger id
+        int code = 0;  // key, mouse button, finger id, pad button or axis
         Vec2 position{0};
         float amount = 0;
+        Vec2 motion{0};
     };
     /// Held state and this frame's edges of a key, a mouse button or a virtual button.
     struct Edge {
@@ -192,10 +238,20 @@ private:
     std::array<Edge, kMouseButtons> mouseButtons_{};
     Vec2 mousePosition_{0};
     Vec2 mouseDelta_{0};
-    Vec2 mouseFramePosition_{0};
+    Vec2 motionSum_{0};     // mouse motion applied this frame
+    Vec2 lastFedPosition_{0};
+    bool dropNextMotion_ = true;  // the first motion of all is where the cursor happened to be
     float scrollDelta_ = 0;
-    float mouseSensitivity_ = 0.1f;
+    float mouseSensitivity_ = kMouseUnitsPerPixel;
     bool mouseActsAsFinger_ = true;
+    bool captureWanted_ = false;
+    bool captured_ = false;
+    bool MouseIsFinger() const { return mouseActsAsFinger_ && !captured_; }
+    void ApplyCapture();
+
+    std::array<Edge, static_cast<std::size_t>(PadButton::Count)> padButtons_{};
+    std::array<float, static_cast<std::size_t>(PadAxis::Count)> padAxes_{};
+    int padCount_ = 0;
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;

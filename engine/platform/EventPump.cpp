@@ -1,5 +1,8 @@
 #include "engine/platform/EventPump.h"
 
+#include <algorithm>
+
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 
@@ -70,8 +73,10 @@ EventPump::Action EventPump::Handle(const SDL_Event& event) {
         if (Key key = KeyFromSdl(event.key.keysym.sym); key != Key::None) input_->KeyUp(key);
         return Action::None;
     case SDL_MOUSEMOTION:
+        // The relative motion goes on while a capture holds the cursor still.
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            input_->MouseMove(FromPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            input_->MouseMove(FromPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                              FromPoints(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)));
         return Action::None;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -110,7 +115,89 @@ EventPump::Action EventPump::Handle(const SDL_Event& event) {
         }
         return Action::None;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: HandlePad(event); return Action::None;
     default: return Action::None;
+    }
+}
+
+PadButton PadButtonFromSdl(std::uint8_t button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+    default: return PadButton::Count;
+    }
+}
+
+PadAxis PadAxisFromSdl(std::uint8_t axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::RightTrigger;
+    default: return PadAxis::Count;
+    }
+}
+
+EventPump::~EventPump() {
+    for (auto& [id, pad] : pads_)
+        if (pad) SDL_GameControllerClose(pad);
+}
+
+void EventPump::HandlePad(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+        // `which` is a device index here; later events name the pad by its instance id.
+        SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+        if (!pad) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (!pads_.try_emplace(id, pad).second) SDL_GameControllerClose(pad);  // already open
+        input_->PadConnection(static_cast<int>(pads_.size()));
+        return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = pads_.find(event.cdevice.which);
+        if (it == pads_.end()) return;
+        if (it->second) SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+        input_->PadConnection(static_cast<int>(pads_.size()));
+        return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const PadButton button = PadButtonFromSdl(event.cbutton.button);
+        if (button == PadButton::Count) return;
+        if (event.type == SDL_CONTROLLERBUTTONDOWN)
+            input_->PadButtonDown(button);
+        else
+            input_->PadButtonUp(button);
+        return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const PadAxis axis = PadAxisFromSdl(event.caxis.axis);
+        if (axis == PadAxis::Count) return;
+        // SDL gives -32768..32767 for sticks and 0..32767 for triggers.
+        input_->PadAxisMotion(axis, std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f));
+        return;
+    }
+    default: return;
     }
 }
 
@@ -118,7 +205,10 @@ EventPump::Action EventPump::HandleWindow(const SDL_WindowEvent& event) {
     const bool was = paused();
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusLost_ = false;
+        input_->DropNextMouseMotion();  // the pointer comes back from wherever it was
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:

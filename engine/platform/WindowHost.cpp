@@ -40,6 +40,9 @@ Result<std::unique_ptr<WindowHost>> WindowHost::Create(World& world, const Windo
     std::unique_ptr<WindowHost> host(new WindowHost(world, std::move(context.value()), std::move(renderer.value())));
 
     Input::Of(world).SetMouseActsAsFinger(options.mouseActsAsFinger);
+    // Pads plugged in before this point are reported as added by the first event pump.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        world.log().Write(std::string("Game controllers are not available: ") + SDL_GetError());
     UiSystem::Of(world);
     host->ApplyScreenSize();
     if (RenderSystem* system = world.GetSystem<RenderSystem>())
@@ -86,6 +89,7 @@ bool WindowHost::RunFrame() {
 }
 
 bool WindowHost::PumpEvents() {
+    ApplyMouseCapture();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (events_.Handle(event)) {
@@ -98,6 +102,15 @@ bool WindowHost::PumpEvents() {
         }
     }
     return true;
+}
+
+void WindowHost::ApplyMouseCapture() {
+    const bool wanted = Input::Of(*world_).mouseCaptureWanted();
+    if (wanted == mouseCaptured_) return;
+    // Relative mode hides the cursor and keeps reporting motion at the window's edge.
+    if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) != 0 && wanted)
+        world_->log().Write(std::string("Mouse capture is not available: ") + SDL_GetError());
+    mouseCaptured_ = wanted;
 }
 
 void WindowHost::ApplyScreenSize() {

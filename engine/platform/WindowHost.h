@@ -71,6 +71,8 @@ private:
     /// Handles queued SDL events; false on quit.
     bool PumpEvents();
     void ApplyScreenSize();
+    /// Follows the capture the game asks for (Input::SetMouseCaptured).
+    void ApplyMouseCapture();
     void TakeScreenshot();
 
     World* world_;
@@ -84,6 +86,7 @@ private:
     bool screenshotTaken_ = false;
     std::string screenshotError_;
     bool running_ = true;
+    bool mouseCaptured_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/InterfaceDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Assets.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -48,10 +50,26 @@ void InterfaceDrawer::Draw(World& world, Vec2 screenSize, DrawList2D& out) {
             else if (const auto* text = dynamic_cast<const Text*>(graphic))
                 DrawText(world, *text, screenSize, out);
         }
+        if (const Selectable* focus = ui->focused())
+            if (const auto* rect = focus->gameObject().GetComponent<RectTransform>())
+                DrawFocusFrame(rect->ScreenRect(screenSize), out);
     }
     if (const Labels* labels = Labels::Find(world))
         for (std::size_t i = 0; i < labels->items().size(); ++i) DrawLabel(world, labels->items()[i], i, out);
     if (frame_ % kForgetAfterFrames == 0) ForgetUnused();
+}
+
+void InterfaceDrawer::DrawFocusFrame(const Rect& r, DrawList2D& out) {
+    // A light band with a dark rim outside it reads on bright and dark panels alike.
+    const auto frame = [&out](float x, float y, float w, float h, float t, const Color& c) {
+        out.AddQuad(Quad2D::FromRect(x, y, w, t), c);
+        out.AddQuad(Quad2D::FromRect(x, y + h - t, w, t), c);
+        out.AddQuad(Quad2D::FromRect(x, y + t, t, h - 2 * t), c);
+        out.AddQuad(Quad2D::FromRect(x + w - t, y + t, t, h - 2 * t), c);
+    };
+    const float band = std::max(3.0f, std::round(std::min(r.width, r.height) * 0.06f));
+    frame(r.x - band - 2, r.y - band - 2, r.width + 2 * band + 4, r.height + 2 * band + 4, 2, Color{0, 0, 0, 0.7f});
+    frame(r.x - band, r.y - band, r.width + 2 * band, r.height + 2 * band, band, Color{1, 0.85f, 0.25f, 1});
 }
 
 void InterfaceDrawer::DrawImage(World& world, const Image& image, Vec2 screenSize, DrawList2D& out) {

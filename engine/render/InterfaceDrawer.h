@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/input/Rect.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/TextLayout.h"
 
@@ -51,6 +52,7 @@ private:
         bool valid = false;
     };
 
+    void DrawFocusFrame(const Rect& screenRect, DrawList2D& out);
     void DrawImage(World& world, const Image& image, Vec2 screenSize, DrawList2D& out);
     void DrawText(World& world, const Text& text, Vec2 screenSize, DrawList2D& out);
     void DrawLabel(World& world, const Label& label, std::size_t index, DrawList2D& out);

@@ -8,4 +8,8 @@ void Button::OnPointerUp(const PointerData& pointer, bool over) {
     if (over && IsInteractable()) onClick.Invoke();
 }
 
+void Button::Submit() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
 } // namespace engine

@@ -14,6 +14,7 @@ public:
     Listeners<> onClick;
 
     void OnPointerUp(const PointerData& pointer, bool over) override;
+    void Submit() override;
 
     static void Fields(FieldSet<Button>& f) { SelectableFields(f); }
 };

@@ -30,6 +30,8 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// Keys and pads may focus it (see UiSystem); off for play controls that only fingers use.
+    bool navigable = true;
 
     /// Interactable, enabled and active in the hierarchy.
     bool IsInteractable() const;
@@ -50,6 +52,8 @@ public:
     virtual void OnPointerUp(const PointerData& pointer, bool over);
     /// The system took the finger away: no click.
     virtual void OnPointerCancel(const PointerData& pointer);
+    /// A key or pad pressed the control while it had the focus (a Button clicks).
+    virtual void Submit() {}
 
 protected:
     void Awake() override;
@@ -60,7 +64,7 @@ protected:
     static void SelectableFields(FieldSet<T>& f) {
         f("interactable", &Selectable::interactable)("targetGraphic", &Selectable::targetGraphic)(
             "normalColor", &Selectable::normalColor)("pressedColor", &Selectable::pressedColor)(
-            "disabledColor", &Selectable::disabledColor);
+            "disabledColor", &Selectable::disabledColor)("navigable", &Selectable::navigable);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -164,6 +165,73 @@ Selectable* UiSystem::SelectableAt(const Vec2& position) const {
     return control && control->IsInteractable() ? control : nullptr;
 }
 
-void UiSystem::OnSceneUnloading() { presses_.clear(); }
+// ---- Focus ------------------------------------------------------------------------------------
+
+std::vector<Selectable*> UiSystem::FocusCandidates() const {
+    std::vector<Selectable*> candidates;
+    for (Graphic* g : GraphicsInDrawOrder()) {
+        Selectable* control = ControlOf(*g);
+        if (!control || !control->navigable || !control->IsInteractable()) continue;
+        if (std::find(candidates.begin(), candidates.end(), control) != candidates.end()) continue;
+        const std::optional<Vec2> centre = ScreenCentre(control->gameObject());
+        if (centre && SelectableAt(*centre) == control) candidates.push_back(control);
+    }
+    return candidates;
+}
+
+Selectable* UiSystem::focused() const {
+    const std::vector<Selectable*> candidates = FocusCandidates();
+    if (candidates.empty()) return nullptr;
+    if (std::find(candidates.begin(), candidates.end(), focus_.get()) == candidates.end()) focus_ = candidates.front();
+    return focus_.get();
+}
+
+bool UiSystem::MoveFocus(const Vec2& direction) {
+    Selectable* from = focused();
+    if (!from || (direction.x == 0 && direction.y == 0)) return false;
+    const Vec2 start = *ScreenCentre(from->gameObject());
+    const Vec2 way = direction / std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* candidate : FocusCandidates()) {
+        if (candidate == from) continue;
+        const Vec2 offset = *ScreenCentre(candidate->gameObject()) - start;
+        const float along = offset.x * way.x + offset.y * way.y;
+        if (along <= 0) continue;
+        // Prefer what lies straight ahead: sideways distance counts double.
+        const float across = std::abs(offset.x * way.y - offset.y * way.x);
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    if (best) focus_ = best;
+    return best != nullptr;
+}
+
+bool UiSystem::SubmitFocus() {
+    Selectable* control = focused();
+    if (!control) return false;
+    control->Submit();
+    return true;
+}
+
+void UiSystem::OnFrameStart() {
+    const Input* input = Input::Find(*world_);
+    if (!input) return;
+    const auto pressed = [input](Key key, PadButton pad) { return input->GetKeyDown(key) || input->GetPadButtonDown(pad); };
+    if (pressed(Key::UpArrow, PadButton::DPadUp)) MoveFocus({0, -1});
+    if (pressed(Key::DownArrow, PadButton::DPadDown)) MoveFocus({0, 1});
+    if (pressed(Key::LeftArrow, PadButton::DPadLeft)) MoveFocus({-1, 0});
+    if (pressed(Key::RightArrow, PadButton::DPadRight)) MoveFocus({1, 0});
+    if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::Space) || input->GetPadButtonDown(PadButton::A))
+        SubmitFocus();
+}
+
+void UiSystem::OnSceneUnloading() {
+    presses_.clear();
+    focus_ = nullptr;
+}
 
 } // namespace engine

@@ -13,8 +13,15 @@
 // Real fingers arrive through Input's pointer listener (installed by the constructor); the
 // scenario runner's tap uses TapObject/Tap, which go through the same PointerDown/PointerUp.
 //
+// Keys and pads: every frame start the arrow keys and a pad's d-pad move the focus to the
+// nearest control in that direction, and Enter, Space or a pad's A press the focused control.
+// Candidates are the controls a tap at their centre would reach (active, interactable, not
+// covered) that are `navigable` (play controls such as a fire button are not); with none
+// focused yet, or the focused one gone, the first candidate in draw order takes the focus, so a
+// panel's only button (or its first) is what Enter presses.
+//
 // A renderer reads CanvasesInDrawOrder()/GraphicsInDrawOrder() (draw in that order, back to
-// front), screenSize(), and then Labels on top.
+// front), screenSize(), focused() (a frame around it), and then Labels on top.
 
 #include <memory>
 #include <optional>
@@ -75,6 +82,18 @@ public:
     /// Active and enabled graphics of those canvases, back to front.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
 
+    // ---- Focus (keys and pads) -----------------------------------------------------------------
+    /// The controls the focus may go to, in draw order.
+    std::vector<Selectable*> FocusCandidates() const;
+    /// The focused control (a candidate), or nullptr when there is none.
+    Selectable* focused() const;
+    /// Moves the focus to the nearest candidate whose centre lies toward `direction` (screen
+    /// pixels, y down); false when none does.
+    bool MoveFocus(const Vec2& direction);
+    /// Presses the focused control as a tap does; false when nothing was focused.
+    bool SubmitFocus();
+
+    void OnFrameStart() override;
     void OnSceneUnloading() override;
 
 private:
@@ -89,6 +108,7 @@ private:
     World* world_;
     Vec2 screenSize_{1280, 720};
     std::vector<Press> presses_;
+    mutable Ref<Selectable> focus_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by Input's listener
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/AutoType.h"
 #include "game/ui/GamePlayButton.h"
+#include "game/ui/GamePlayControls.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "game/ui/PanelButtonReports.h"
 #include "game/ui/TypingText.h"
@@ -14,6 +15,7 @@ void RegisterUiComponents() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Add<GamePlay_UI_Handler>("GamePlay_UI_Handler");
     registry.Add<GamePlayButton>("GamePlayButton");
+    registry.Add<GamePlayControls>("GamePlayControls");
     registry.Add<TypingText>("TypingText");
     registry.Add<TypingText1>("TypingText1");
     registry.Add<AutoType>("AutoType");

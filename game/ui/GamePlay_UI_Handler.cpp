@@ -52,6 +52,15 @@ void GamePlay_UI_Handler::Fields(engine::FieldSet<GamePlay_UI_Handler>& f) {
         "controllerObjects", &H::controllerObjects);
 }
 
+bool GamePlay_UI_Handler::PanelOpen() const {
+    return ActiveInScene(ObjectivePanel) || ActiveInScene(pausedPanel) || ActiveInScene(successPanel) ||
+           ActiveInScene(failedPanel) || ActiveInScene(loadingPanel) || loading;
+}
+
+bool GamePlay_UI_Handler::InPlay() const { return GlobalScripts::GameStarted && !levelEnded_ && !PanelOpen(); }
+
+bool GamePlay_UI_Handler::Paused() const { return ActiveInScene(pausedPanel) && !levelEnded_ && !loading; }
+
 // ---- Level start ------------------------------------------------------------------------------
 
 void GamePlay_UI_Handler::Awake() {

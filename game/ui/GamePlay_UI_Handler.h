@@ -76,6 +76,12 @@ public:
     void hitText_Off();
     /// True once this scene's level was completed or failed (the success or failure panel is up).
     bool levelEnded() const { return levelEnded_; }
+    /// One of the screen's panels (objective, pause, success, failure, loading) is up.
+    bool PanelOpen() const;
+    /// The level is in play and no panel is up: look, fire and the mouse capture are live.
+    bool InPlay() const;
+    /// The pause panel is up (and the level has not ended).
+    bool Paused() const;
 
     // Bound to buttons and animation events in the scene.
     void OnObjectiveOk();

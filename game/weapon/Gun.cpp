@@ -315,6 +315,8 @@ void Gun::ZoomDelta(int plus) {
     } else if (IndexZoom < zoomSteps() - 1) {
         ++IndexZoom;
     }
+    // The slider and the zoom read-out follow the step; left alone, they would show the old one.
+    if (Zooming && mainSlider) mainSlider->SetValue(static_cast<float>(IndexZoom));
 }
 
 void Gun::Reload() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,22 +190,126 @@ TEST_F(InputTest, HostAxisValuesAddToKeysAndClamp) {
     EXPECT_EQ(input.GetAxis("Throttle"), 0.25f);
 }
 
-TEST_F(InputTest, MouseAxesAreThisFramesMovementWithYUp) {
-    input.MouseMove({100, 100});
+TEST_F(InputTest, MouseAxesAreTheCapturedMouseMovementWithYUp) {
+    input.SetMouseCaptured(true);
+    input.MouseMove({100, 100});  // the first report is where the cursor happened to be: dropped
     Frame();
+    EXPECT_TRUE(input.mouseCaptured());
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0);
     input.MouseMove({104, 90});
     input.MouseMove({110, 80});
     input.MouseScroll(1);
     Frame();
-    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 1.0f);   // 10 px x 0.1
-    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 2.0f);   // 20 px up
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.1f);  // 10 px x 0.01
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 0.2f);  // 20 px up
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.1f);
     EXPECT_EQ(input.mousePosition(), (Vec2{110, 80}));
     EXPECT_EQ(input.mouseDelta(), (Vec2{10, -20}));
+    // A captured cursor stands still; the device's own motion goes on.
+    input.MouseMove({110, 80}, {-30, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), -0.3f);
     Frame();
     EXPECT_EQ(input.GetAxis("Mouse X"), 0);
     EXPECT_EQ(input.GetAxis("Mouse Y"), 0);
     EXPECT_EQ(input.GetAxis("Mouse ScrollWheel"), 0);
+}
+
+TEST_F(InputTest, JumpsOfTheCursorNeverTurnTheView) {
+    // Each step: what happens before a 40 px move, and the "Mouse X" that move gives.
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        float mouseX;
+    };
+    const std::vector<Step> steps = {
+        {"the very first report: where the cursor happened to be", [] {}, 0},
+        {"free mouse: it points (a finger on desktop), it does not look", [] {}, 0},
+        {"captured: the first motion is the cursor being caught", [&] { input.SetMouseCaptured(true); }, 0},
+        {"captured, a real movement", [] {}, 0.4f},
+        {"the window got the focus back", [&] { input.DropNextMouseMotion(); }, 0},
+        {"captured again after that jump", [] {}, 0.4f},
+        {"let go, caught again: the jump is dropped", [&] {
+             input.SetMouseCaptured(false);
+             Frame();
+             input.SetMouseCaptured(true);
+         }, 0},
+    };
+    float x = 0;
+    Frame();
+    for (const Step& step : steps) {
+        step.before();
+        if (input.mouseCaptureWanted() != input.mouseCaptured()) Frame();
+        x += 40;
+        input.MouseMove({x, 0});
+        Frame();
+        EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), step.mouseX) << step.what;
+    }
+}
+
+TEST_F(InputTest, ACapturedMouseClicksButtonsAndTouchesNothing) {
+    input.MouseMove({30, 40});
+    input.MouseButtonDown(0);
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);  // free: the mouse is a finger
+    input.SetMouseCaptured(true);
+    Frame();
+    Frame();
+    EXPECT_EQ(input.touchCount(), 0) << "the finger lifts without a tap when the mouse is caught";
+    input.MouseButtonUp(0);
+    Frame();
+    input.MouseButtonDown(0);
+    Frame();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_TRUE(input.GetButtonDown("Fire1"));
+}
+
+TEST_F(InputTest, PadButtonsHaveKeyEdgesAndTriggersWorkTheFireButtons) {
+    input.PadConnection(1);
+    input.PadButtonDown(engine::PadButton::A);
+    input.PadAxisMotion(engine::PadAxis::RightY, 0.5f);  // pads report y down
+    input.PadAxisMotion(engine::PadAxis::RightTrigger, 0.9f);
+    input.PadAxisMotion(engine::PadAxis::LeftTrigger, 0.3f);
+    Frame();
+    EXPECT_EQ(input.padCount(), 1);
+    EXPECT_TRUE(input.GetPadButtonDown(engine::PadButton::A));
+    EXPECT_FLOAT_EQ(input.GetPadAxis(engine::PadAxis::RightY), -0.5f);
+    EXPECT_TRUE(input.GetButtonDown("Fire1"));
+    EXPECT_FALSE(input.GetButton("Fire2")) << "a trigger counts from halfway";
+    input.PadAxisMotion(engine::PadAxis::LeftTrigger, 0.6f);
+    Frame();
+    EXPECT_TRUE(input.GetPadButton(engine::PadButton::A));
+    EXPECT_FALSE(input.GetPadButtonDown(engine::PadButton::A));
+    EXPECT_TRUE(input.GetButtonDown("Fire2"));
+
+    input.PadConnection(0);  // pulled out while held: no releases will come
+    Frame();
+    EXPECT_TRUE(input.GetPadButtonUp(engine::PadButton::A));
+    EXPECT_FALSE(input.GetPadButton(engine::PadButton::A));
+    EXPECT_EQ(input.GetPadAxis(engine::PadAxis::RightY), 0);
+    EXPECT_TRUE(input.GetButtonUp("Fire1"));
+}
+
+TEST(ShapeStick, DeadZoneThenCurveKeepingTheDirection) {
+    struct Case {
+        Vec2 raw;
+        float deadZone, exponent;
+        Vec2 shaped;
+    };
+    const Case cases[] = {
+        {{0.15f, 0.1f}, 0.2f, 2, {0, 0}},            // resting drift inside the dead zone
+        {{0.2f, 0}, 0.2f, 2, {0, 0}},                // on its edge
+        {{0.6f, 0}, 0.2f, 2, {0.25f, 0}},            // halfway out: (0.5)^2
+        {{0, -1}, 0.2f, 2, {0, -1}},                 // the rim is full speed
+        {{0.6f, 0.8f}, 0.2f, 1, {0.6f, 0.8f}},       // linear: the rim stays the rim, diagonal kept
+        {{0.9f, 0.9f}, 0.2f, 2, {0.70711f, 0.70711f}},  // past the rim (a square gate): length 1
+        {{0.5f, 0}, 1, 2, {0, 0}},                   // a dead zone of the whole stick
+    };
+    for (const Case& c : cases) {
+        const Vec2 out = engine::ShapeStick(c.raw, c.deadZone, c.exponent);
+        EXPECT_NEAR(out.x, c.shaped.x, 1e-4) << c.raw.x << "," << c.raw.y;
+        EXPECT_NEAR(out.y, c.shaped.y, 1e-4) << c.raw.x << "," << c.raw.y;
+    }
 }
 
 TEST_F(InputTest, AFingerGoesThroughItsPhasesOneFrameEach) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/damage/DamageManager.h"
 #include "game/level/Game_Controller.h"
@@ -30,6 +34,7 @@ constexpr const char* kScreen = R"([
      "failedText": "/Failed/Reason", "CrossHair_Image": "/Controls/CrossHair", "gameplay": "/Gameplay",
      "IntialObjects": ["/Intro"],
      "controllerObjects": ["/Controls", "/Controls/Pause", "/Controls/CrossHair"]},
+    {"type": "GamePlayControls"},
     {"type": "Game_Controller",
      "helycopter": ["/Heli/H0", "/Heli/H1", "/Heli/H2", "/Heli/H3", "/Heli/H4", "/Heli/H5", "/Heli/H6", "/Heli/H7",
                     "/Heli/H8", "/Heli/H9", "/Heli/H10", "/Heli/H11", "/Heli/H12", "/Heli/H13", "/Heli/H14"]}]},
@@ -443,6 +448,46 @@ TEST_F(Screen, HitTextOffHidesTheLabelsLater) {
     Seconds(0.2);
     EXPECT_FALSE(game.Active("Hit"));
     EXPECT_FALSE(game.Active("Score"));
+}
+
+TEST_F(Screen, TheMouseIsCapturedOnlyInPlayAndPauseKeysPauseAndResume) {
+    engine::Input& input = engine::Input::Of(game.world);
+    const auto press = [&](auto feedDown, auto feedUp) {
+        feedDown();
+        feedUp();
+        game.Frames(2);
+    };
+    const auto key = [&](engine::Key k) { press([&] { input.KeyDown(k); }, [&] { input.KeyUp(k); }); };
+    const auto pad = [&](engine::PadButton b) { press([&] { input.PadButtonDown(b); }, [&] { input.PadButtonUp(b); }); };
+
+    Open();
+    EXPECT_FALSE(input.mouseCaptureWanted()) << "the briefing is up: the cursor is free";
+    key(engine::Key::Escape);
+    EXPECT_FALSE(game.Active("Paused")) << "no pause from the briefing";
+    Play();
+    game.Frames(1);
+    EXPECT_TRUE(input.mouseCaptureWanted());
+    EXPECT_TRUE(input.mouseCaptured());
+
+    // Each row: the control, then whether the pause panel is up after it.
+    const std::vector<std::pair<std::function<void()>, bool>> rows = {
+        {[&] { key(engine::Key::Escape); }, true},        {[&] { key(engine::Key::Escape); }, false},
+        {[&] { key(engine::Key::P); }, true},             {[&] { key(engine::Key::P); }, false},
+        {[&] { pad(engine::PadButton::Start); }, true},   {[&] { pad(engine::PadButton::B); }, false},
+        {[&] { pad(engine::PadButton::B); }, false},  // B in play is not a pause
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].first();
+        EXPECT_EQ(game.Active("Paused"), rows[i].second) << "row " << i;
+        EXPECT_EQ(input.mouseCaptureWanted(), !rows[i].second) << "row " << i << ": a panel frees the cursor";
+        EXPECT_FLOAT_EQ(TimeScale(), rows[i].second ? GamePlay_UI_Handler::kPausedTimeScale : 1.0f) << "row " << i;
+    }
+
+    handler().Level_Failed();
+    game.Frames(1);
+    EXPECT_FALSE(input.mouseCaptureWanted());
+    key(engine::Key::Escape);
+    EXPECT_FALSE(game.Active("Paused")) << "the failed panel stays; Escape does not pause over it";
 }
 
 } // namespace

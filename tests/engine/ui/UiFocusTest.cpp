@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace {
+
+using engine::Key;
+using engine::PadButton;
+
+// A panel of three buttons (Resume above Restart, Home right of Restart) over a play button that
+// the panel covers, and a fire button beside it that keys must never focus.
+struct UiFocus : UiFixture {
+    int resume = 0, restart = 0, home = 0, play = 0, fire = 0;
+    engine::Input& input = engine::Input::Of(world);
+    engine::Button& playButton = MakeButton(canvas, "Play", 500, 300, 100, 60, play);
+    engine::GameObject& panel = MakeRect(canvas, "Panel", 300, 100, 680, 500);
+    engine::Button& resumeButton = MakeButton(panel, "Resume", 240, 80, 200, 70, resume);
+    engine::Button& restartButton = MakeButton(panel, "Restart", 240, 200, 200, 70, restart);
+    engine::Button& homeButton = MakeButton(panel, "Home", 460, 200, 200, 70, home);
+    engine::Button& fireButton = MakeButton(canvas, "Fire", 1100, 550, 150, 150, fire);
+
+    UiFocus() {
+        panel.AddComponent<engine::Image>();  // covers the play button
+        fireButton.navigable = false;
+    }
+    void Press(Key key) {
+        input.KeyDown(key);
+        input.KeyUp(key);
+        Frame();
+        Frame();
+    }
+    void Press(PadButton button) {
+        input.PadButtonDown(button);
+        input.PadButtonUp(button);
+        Frame();
+        Frame();
+    }
+};
+
+TEST_F(UiFocus, EnterPressesThePanelsFirstButtonAndArrowsMoveTheFocus) {
+    EXPECT_EQ(ui.focused(), &resumeButton);
+    const std::vector<engine::Selectable*> candidates = ui.FocusCandidates();
+    EXPECT_EQ(candidates.size(), 3u) << "neither the covered play button nor the fire button";
+    Press(Key::Return);
+    EXPECT_EQ(resume, 1);
+
+    Press(Key::DownArrow);
+    EXPECT_EQ(ui.focused(), &restartButton);
+    Press(Key::RightArrow);
+    EXPECT_EQ(ui.focused(), &homeButton);
+    Press(Key::RightArrow);  // nothing further right: stays
+    EXPECT_EQ(ui.focused(), &homeButton);
+    Press(Key::Space);
+    EXPECT_EQ(home, 1);
+    Press(Key::UpArrow);  // up from Home: Resume lies up and to the left, the only one above
+    EXPECT_EQ(ui.focused(), &resumeButton);
+    EXPECT_EQ(restart + play + fire, 0);
+}
+
+TEST_F(UiFocus, APadsDPadAndAWorkTheSameAndAHiddenFocusMovesOn) {
+    Press(PadButton::DPadDown);
+    Press(PadButton::A);
+    EXPECT_EQ(restart, 1);
+    restartButton.gameObject().SetActive(false);  // focused control gone: the first candidate takes over
+    EXPECT_EQ(ui.focused(), &resumeButton);
+    resumeButton.interactable = false;
+    EXPECT_EQ(ui.focused(), &homeButton);
+
+    panel.SetActive(false);  // the panel closes: only the play button is left, and Enter presses it
+    Press(Key::Return);
+    EXPECT_EQ(play, 1);
+    playButton.gameObject().SetActive(false);
+    EXPECT_EQ(ui.focused(), nullptr) << "a play screen with only finger controls has no focus";
+    Press(Key::Return);
+    EXPECT_EQ(fire, 0);
+}
+
+} // namespace
