@@ -9,6 +9,11 @@
 
 namespace engine {
 
+/// `text` as it may appear in a message: whole when at most `maxBytes` long, else its first
+/// `maxBytes` bytes (never splitting a UTF-8 character), "...", and the full length in bytes.
+/// Content, saves and scenarios may hold values of any size; messages stay a line.
+std::string Excerpt(std::string_view text, std::size_t maxBytes = 80);
+
 class Log {
 public:
     using Sink = std::function<void(std::string_view line)>;

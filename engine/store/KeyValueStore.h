@@ -26,6 +26,10 @@ public:
     /// Removes the key if present; the observer is not told (it records values written).
     void DeleteKey(std::string_view key) { Erase(key); }
 
+    /// Why writes do not reach storage (the store fell back to memory); empty while they do, and
+    /// always for stores meant to live in memory.
+    virtual std::string_view unsavedReason() const { return {}; }
+
     /// Replaces the write observer; an empty function removes it.
     void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 

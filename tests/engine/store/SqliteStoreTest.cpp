@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FaultyVfs.h"
 #include "TempFolder.h"
 
 namespace engine {
@@ -184,16 +186,191 @@ TEST_F(SqliteStoreTest, TableOfAnotherShapeCountsAsUnreadable) {
     EXPECT_EQ(log_.size(), 1u);
 }
 
-TEST_F(SqliteStoreTest, FolderThatIsAFileGivesAClearError) {
+// A folder that cannot be made is no reason to stop the game: play goes on unsaved, and says why.
+TEST_F(SqliteStoreTest, FolderThatIsAFileGivesAClearWarningAndPlayGoesOn) {
     const fs::path notAFolder = folder_.path() / "plain-file";
     WriteFile(notAFolder, "x");
-    try {
-        SqliteStore store(notAFolder);
-        FAIL() << "opened a store inside a file";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), HasSubstr(notAFolder.string()));
-    }
+    SqliteStore store(notAFolder, Recorder());
+    EXPECT_THAT(std::string(store.unsavedReason()), HasSubstr("folder cannot be created"));
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_THAT(log_[0], HasSubstr(notAFolder.string()));
+    EXPECT_THAT(log_[0], HasSubstr("will not be saved"));
+    store.SetInt("Coins", 5);
+    EXPECT_EQ(store.GetInt("Coins"), 5);
     EXPECT_EQ(ReadFile(notAFolder), "x");
+}
+
+// Failures that may hit a perfectly good file (a full disk, a failing drive, no permission, a
+// read-only file) never move it aside: the file stays as it is, play goes on in memory from the
+// values that could still be read, and the cause is said once.
+struct KeptFileCase {
+    const char* name;
+    void (*fault)(testing_support::FaultyVfs&);
+    const char* cause;     // in the reason and the log line
+    bool valuesReadable;   // the saved values could still be read
+    bool saidAtOpen;       // found when opening (a full disk shows at the first write)
+};
+
+class SqliteStoreKeepsGoodFiles : public SqliteStoreTest, public testing::WithParamInterface<KeptFileCase> {};
+
+TEST_P(SqliteStoreKeepsGoodFiles, FileIsLeftAsItIsAndPlayGoesOnInMemory) {
+    {
+        SqliteStore store(folder_.path());
+        store.SetInt("Coins", 12500);
+        store.SetInt("Unlocked", 5);
+    }
+    const std::string saved = ReadFile(file());
+    {
+        testing_support::FaultyVfs vfs;
+        GetParam().fault(vfs);
+        SqliteStore store(folder_.path(), Recorder(), testing_support::FaultyVfs::kName);
+        EXPECT_EQ(log_.size(), GetParam().saidAtOpen ? 1u : 0u);
+        EXPECT_EQ(store.GetInt("Coins"), GetParam().valuesReadable ? 12500 : 0);
+        for (int i = 0; i < 5; ++i) store.SetInt("Coins", 20000 + i);
+        EXPECT_THAT(std::string(store.unsavedReason()), HasSubstr(GetParam().cause));
+        EXPECT_EQ(store.GetInt("Coins"), 20004);
+        EXPECT_TRUE(store.movedAside().empty());
+
+        ASSERT_EQ(log_.size(), 1u) << log_.back();
+        EXPECT_THAT(log_[0], HasSubstr(file().string()));
+        EXPECT_THAT(log_[0], HasSubstr(GetParam().cause));
+        EXPECT_THAT(log_[0], HasSubstr("will not be saved"));
+    }
+    EXPECT_EQ(ReadFile(file()), saved);
+    EXPECT_TRUE(CorruptFiles().empty());
+    SqliteStore healthy(folder_.path());
+    EXPECT_EQ(healthy.GetInt("Coins"), 12500);
+    EXPECT_EQ(healthy.GetInt("Unlocked"), 5);
+    EXPECT_TRUE(healthy.unsavedReason().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SqliteStoreKeepsGoodFiles,
+    testing::Values(
+        KeptFileCase{"CannotOpenForWriting", [](testing_support::FaultyVfs& v) { v.failOpenForWriting = SQLITE_CANTOPEN; },
+                     "unable to open", true, true},
+        KeptFileCase{"NoPermission", [](testing_support::FaultyVfs& v) { v.failOpenForWriting = SQLITE_PERM; },
+                     "access permission denied", true, true},
+        KeptFileCase{"ReadOnlyFile", [](testing_support::FaultyVfs& v) { v.readOnly = true; }, "read-only", true, true},
+        KeptFileCase{"IoErrorOnRead", [](testing_support::FaultyVfs& v) { v.failReads = SQLITE_IOERR_READ; },
+                     "disk I/O error", false, true},
+        KeptFileCase{"DiskFullOnWrite", [](testing_support::FaultyVfs& v) { v.failWrites = SQLITE_FULL; },
+                     "database or disk is full", true, false}),
+    [](const testing::TestParamInfo<KeptFileCase>& param) { return std::string(param.param.name); });
+
+// The disk fills up in the middle of play: what was saved stays saved, the game keeps its values
+// for the session, and the file is never written again (not even once the disk has room).
+TEST_F(SqliteStoreTest, WriteFailingInPlayKeepsTheFileAndTheSessionsValues) {
+    testing_support::FaultyVfs vfs;
+    {
+        SqliteStore store(folder_.path(), Recorder(), testing_support::FaultyVfs::kName);
+        store.SetInt("Coins", 100);
+        store.SetInt("Unlocked", 2);
+        EXPECT_TRUE(store.unsavedReason().empty());
+
+        vfs.failWrites = SQLITE_FULL;
+        store.SetInt("Coins", 600);
+        store.SetInt("Gun1", 1);
+        EXPECT_THAT(std::string(store.unsavedReason()), HasSubstr("database or disk is full"));
+        EXPECT_EQ(store.GetInt("Coins"), 600);
+        EXPECT_EQ(store.GetInt("Unlocked"), 2);
+        EXPECT_EQ(store.GetInt("Gun1"), 1);
+
+        vfs.failWrites = SQLITE_OK;
+        store.SetInt("Unlocked", 3);
+        store.DeleteKey("Gun1");
+        EXPECT_EQ(store.GetInt("Unlocked"), 3);
+        EXPECT_FALSE(store.HasKey("Gun1"));
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_THAT(log_[0], HasSubstr("\"Coins\" = 600"));
+    }
+    SqliteStore reopened(folder_.path());
+    EXPECT_EQ(reopened.GetInt("Coins"), 100);
+    EXPECT_EQ(reopened.GetInt("Unlocked"), 2);
+    EXPECT_FALSE(reopened.HasKey("Gun1"));
+}
+
+// Another program's database under our file name is neither adopted nor moved: it is refused,
+// left byte for byte as it was, and play goes on unsaved.
+TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
+    const char* foreign[] = {
+        "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
+        "PRAGMA application_id = 1234; CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+        "WITHOUT ROWID; INSERT INTO progress VALUES ('Coins', 77);",
+    };
+    for (const char* sql : foreign) {
+        SCOPED_TRACE(sql);
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string before = ReadFile(file());
+        log_.clear();
+        {
+            SqliteStore store(folder_.path(), Recorder());
+            EXPECT_THAT(std::string(store.unsavedReason()), HasSubstr("another program's database"));
+            EXPECT_EQ(store.GetInt("Coins"), 0);
+            store.SetInt("Coins", 5);
+            EXPECT_EQ(store.GetInt("Coins"), 5);
+            EXPECT_EQ(log_.size(), 1u);
+        }
+        EXPECT_EQ(ReadFile(file()), before);
+        EXPECT_TRUE(CorruptFiles().empty());
+    }
+}
+
+// Values put in the file by something else: only 32-bit integers are values; the rest are load
+// errors of their key (said once each) and read as unset, never as a truncated number.
+TEST_F(SqliteStoreTest, StoredValuesThatAreNotIntegersAreLoadErrorsOfTheirKey) {
+    { SqliteStore store(folder_.path()); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO progress VALUES ('Coins', 'lots'), ('Unlocked', 4294967297), ('Mode', 1.5), "
+                           "('Unlocked2', X'0102'), ('Gun1', 1), ('Low', -2147483648), ('High', 2147483647)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    SqliteStore store(folder_.path(), Recorder());
+    EXPECT_TRUE(store.unsavedReason().empty());
+    const struct {
+        const char* key;
+        const char* seen;
+    } bad[] = {{"Coins", "the text \"lots\""}, {"Unlocked", "4294967297, outside the 32-bit range"},
+               {"Mode", "the number 1.5"}, {"Unlocked2", "2 bytes of binary data"}};
+    for (const auto& [key, seen] : bad) {
+        EXPECT_EQ(store.GetInt(key, -7), -7) << key;
+        EXPECT_FALSE(store.HasKey(key)) << key;
+        const auto line = std::find_if(log_.begin(), log_.end(), [&](const std::string& l) {
+            return l.find(std::string("\"") + key + "\" holds " + seen) != std::string::npos;
+        });
+        EXPECT_NE(line, log_.end()) << key;
+    }
+    EXPECT_EQ(log_.size(), 4u);
+    EXPECT_EQ(store.GetInt("Gun1"), 1);
+    EXPECT_EQ(store.GetInt("Low"), -2147483647 - 1);
+    EXPECT_EQ(store.GetInt("High"), 2147483647);
+
+    store.SetInt("Unlocked", 6);
+    EXPECT_EQ(store.GetInt("Unlocked"), 6);
+    EXPECT_EQ(log_.size(), 4u);
+}
+
+// The write-ahead log is folded back into the file every few pages, so thousands of writes of a
+// few kilobytes of progress leave both files a few pages long.
+TEST_F(SqliteStoreTest, WriteAheadLogStaysSmall) {
+    SqliteStore store(folder_.path());
+    std::uintmax_t largestLog = 0;
+    for (int i = 0; i < 3000; ++i) {
+        store.SetInt("progress key " + std::to_string(i % 100) + std::string(60, 'k'), i);
+        if (i % 50 == 0) largestLog = std::max(largestLog, fs::file_size(folder_.path() / "progress.db-wal"));
+    }
+    EXPECT_LT(largestLog, 128u * 1024u);
+    EXPECT_LT(fs::file_size(folder_.path() / "progress.db-wal"), 128u * 1024u);
+    EXPECT_LT(fs::file_size(file()), 64u * 1024u);
 }
 
 } // namespace
