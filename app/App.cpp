@@ -64,6 +64,8 @@ int RunSceneMode(const AppOptions& options) {
     if (!options.events.empty()) events.WriteTo(options.events);
     host->OpenScene(options.scene);
     for (std::uint64_t i = 0; i < options.frames && !host->world().quitRequested(); ++i) host->Frame();
+    events.CloseFile();
+    host->CheckWrites();
     std::printf("%s: ran %llu frames\n", options.scene.c_str(),
                 static_cast<unsigned long long>(host->world().time().frameCount()));
     return 0;

@@ -1,5 +1,7 @@
 #include "app/EventRecorder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/World.h"
@@ -50,8 +52,23 @@ void EventRecorder::Detach() {
 }
 
 void EventRecorder::WriteTo(const std::filesystem::path& file) {
+    file_ = file;
     out_.open(file, std::ios::trunc | std::ios::binary);
     if (!out_) throw std::runtime_error("cannot create the events file " + file.string());
+}
+
+void EventRecorder::CloseFile() {
+    if (!out_.is_open()) return;
+    errno = 0;
+    out_.flush();
+    NoteWriteFailure();
+    out_.close();
+    if (!writeError_.empty()) throw std::runtime_error(writeError_);
+}
+
+void EventRecorder::NoteWriteFailure() {
+    if (out_ || !writeError_.empty()) return;
+    writeError_ = "cannot write the events file " + file_.string() + ": " + (errno ? std::strerror(errno) : "write failed");
 }
 
 std::size_t EventRecorder::Count(Kind kind, std::string_view text) const {
@@ -72,7 +89,9 @@ void EventRecorder::Record(Kind kind, std::string text, int value, nlohmann::ord
     Mix(hash_, "\n");
     if (out_.is_open()) {
         if (wallTime >= 0) line["wall_time"] = wallTime;
+        errno = 0;
         out_ << line.dump() << '\n';
+        NoteWriteFailure();
     }
     entries_.push_back({kind, time.frameCount(), std::move(text), value});
 }

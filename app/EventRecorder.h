@@ -50,6 +50,9 @@ public:
     /// Also writes each entry to `file` as one JSON line. Throws std::runtime_error naming the
     /// file when it cannot be created.
     void WriteTo(const std::filesystem::path& file);
+    /// Flushes and closes the file. Throws std::runtime_error naming the file and the cause when
+    /// any line could not be written (a full disk): a run whose stream was lost must not pass.
+    void CloseFile();
     void Detach();
 
     const std::vector<Entry>& entries() const { return entries_; }
@@ -60,6 +63,8 @@ public:
 
 private:
     void Record(Kind kind, std::string text, int value, nlohmann::ordered_json fields, double wallTime = -1);
+    /// Keeps the first write failure of the file, with the system's cause.
+    void NoteWriteFailure();
 
     engine::World* world_;
     engine::KeyValueStore* store_;
@@ -67,6 +72,8 @@ private:
     int logSink_ = 0;
     std::vector<Entry> entries_;
     std::ofstream out_;
+    std::filesystem::path file_;
+    std::string writeError_;  // the first failure, with its cause
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/UnsavedProgressNotice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenALAudio.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Labels.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/services/Services.h"
@@ -16,11 +18,23 @@ namespace app {
 GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueStore> store)
     : frameSeconds_(options.frameSeconds), store_(std::move(store)) {
     game::RegisterAllComponents();
-    analytics_ = options.analyticsFile.empty() ? std::make_unique<game::AnalyticsService>()
-                                               : std::make_unique<game::AnalyticsService>(options.analyticsFile);
+    // A failed analytics write is said once in the debug log (on stderr in the app).
+    auto analyticsErrors = [this](std::string_view line) {
+        if (world_) world_->log().Write(line);
+    };
+    if (!options.analyticsFile.empty()) {
+        try {
+            analytics_ = std::make_unique<game::AnalyticsService>(options.analyticsFile, analyticsErrors);
+        } catch (const std::runtime_error& e) {
+            // Play goes on without the file; headless runs fail on it in CheckWrites.
+            analyticsOpenError_ = e.what();
+        }
+    }
+    if (!analytics_) analytics_ = std::make_unique<game::AnalyticsService>();
     world_ = std::make_unique<engine::World>();
     engine::World& world = *world_;
     world.log().SetEcho(options.echoLog);
+    if (!analyticsOpenError_.empty()) world.log().Write(analyticsOpenError_ + "; events are kept in memory only");
     if (options.seed) world.random().Seed(*options.seed);
     // Headless runs get silent sound that still keeps time.
     std::unique_ptr<engine::AudioBackend> audio;
@@ -32,6 +46,8 @@ GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueS
     }
     world.AddSystem<engine::AudioSystem>(world, std::move(audio));
     engine::UiSystem::Of(world);
+    engine::Labels::Of(world);  // before the notice, which draws a label each frame
+    world.AddSystem<UnsavedProgressNotice>(world, *store_);
 
     std::vector<std::string> errors = game::LoadGameContent(world, options.contentDir);
     if (!errors.empty()) {
@@ -46,6 +62,11 @@ GameHost::~GameHost() {
     // The scene's behaviours may still reach the services while the world removes them.
     world_.reset();
     game::Services::Uninstall();
+}
+
+void GameHost::CheckWrites() const {
+    if (!analyticsOpenError_.empty()) throw std::runtime_error(analyticsOpenError_);
+    if (!analytics_->writeError().empty()) throw std::runtime_error(analytics_->writeError());
 }
 
 void GameHost::OpenScene(std::string_view name) {

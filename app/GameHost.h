@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/World.h"
@@ -48,6 +49,9 @@ public:
 
     /// Opens the first scene now. Throws std::runtime_error for an unknown scene name.
     void OpenScene(std::string_view name);
+    /// Throws std::runtime_error naming the file and the cause when analytics events could not
+    /// all be written to their file (headless runs check this before they pass).
+    void CheckWrites() const;
     /// Runs one frame of the simulated clock (headless runs).
     void Frame() { world_->Tick(frameSeconds_); }
     double frameSeconds() const { return frameSeconds_; }
@@ -56,6 +60,7 @@ private:
     double frameSeconds_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<game::AnalyticsService> analytics_;
+    std::string analyticsOpenError_;  // why the analytics file could not be opened; empty if it was
     game::NullAdvertising advertising_;
     std::unique_ptr<engine::World> world_;
 };

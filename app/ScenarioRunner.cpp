@@ -192,6 +192,8 @@ ScenarioResult RunScenario(const Json& scenario, const std::string& source, cons
         }
         result.frames = host.world().time().frameCount();
         result.eventHash = events.hash();
+        events.CloseFile();  // a run whose event stream or analytics were lost does not pass
+        host.CheckWrites();
     } catch (const ScenarioFailure& e) {
         result.exitCode = 1;
         result.message = source + ": " + where + ": " + e.what();

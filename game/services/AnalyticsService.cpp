@@ -1,6 +1,8 @@
 #include "game/services/AnalyticsService.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -8,7 +10,8 @@
 
 namespace game {
 
-AnalyticsService::AnalyticsService(const std::filesystem::path& file) : file_(file) {
+AnalyticsService::AnalyticsService(const std::filesystem::path& file, ErrorSink errors)
+    : file_(file), errors_(std::move(errors)) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     out_.open(file, std::ios::app | std::ios::binary);
@@ -21,8 +24,15 @@ void AnalyticsService::Send(std::string name, int level, double gameTime) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     AnalyticsEvent event{std::move(name), level, gameTime, std::chrono::duration<double>(now).count()};
     if (out_.is_open()) {
+        errno = 0;
         out_ << ToJsonLine(event) << '\n';
         out_.flush();  // an event is on disk once sent, even if the game is killed right after
+        if (!out_) {
+            writeError_ = "cannot write the analytics file " + file_.string() + ": " +
+                          (errno ? std::strerror(errno) : "write failed") + "; later events are kept in memory only";
+            out_.close();
+            if (errors_) errors_(writeError_);
+        }
     }
     events_.push_back(std::move(event));
     if (observer_) observer_(events_.back());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -21,14 +22,17 @@ struct AnalyticsEvent {
 class AnalyticsService {
 public:
     using Observer = std::function<void(const AnalyticsEvent&)>;
+    using ErrorSink = std::function<void(std::string_view line)>;
     /// Name of the events file inside the data folder.
     static constexpr const char* kFileName = "analytics.jsonl";
 
     /// Keeps events in memory only.
     AnalyticsService() = default;
     /// Also appends each event to `file` (created if absent, with its folder). Throws
-    /// std::runtime_error naming the file when it cannot be opened for appending.
-    explicit AnalyticsService(const std::filesystem::path& file);
+    /// std::runtime_error naming the file when it cannot be opened for appending. When a line
+    /// cannot be written (a full disk), `errors` hears it once, naming the file and the cause;
+    /// events go on being kept in memory.
+    explicit AnalyticsService(const std::filesystem::path& file, ErrorSink errors = {});
 
     /// Records one event now (its wall time is taken from the system clock).
     void Send(std::string name, int level, double gameTime);
@@ -38,6 +42,9 @@ public:
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
     /// The events file, empty when in memory only.
     const std::filesystem::path& file() const { return file_; }
+    /// Why events did not all reach the file ("cannot write ...: No space left on device"); empty
+    /// while they do.
+    const std::string& writeError() const { return writeError_; }
 
     /// One event as its JSON line (without the newline).
     static std::string ToJsonLine(const AnalyticsEvent& event);
@@ -47,6 +54,8 @@ private:
     std::ofstream out_;
     std::vector<AnalyticsEvent> events_;
     Observer observer_;
+    ErrorSink errors_;
+    std::string writeError_;
 };
 
 } // namespace game

@@ -114,6 +114,19 @@ TEST(AnalyticsService, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
     }
 }
 
+// A full disk loses no event silently: the failure is said once, naming the file and the cause,
+// and every event is still kept in memory.
+TEST(AnalyticsService, AWriteThatFailsIsSaidOnceAndEventsAreKept) {
+    std::vector<std::string> errors;
+    AnalyticsService service("/dev/full", [&](std::string_view line) { errors.emplace_back(line); });
+    for (int i = 0; i < 3; ++i) service.Send("level_started_GP_Pause_0", 0, i);
+    EXPECT_EQ(service.events().size(), 3u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], service.writeError());
+    EXPECT_NE(errors[0].find("/dev/full"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("No space left on device"), std::string::npos) << errors[0];
+}
+
 // ---- Advertising ------------------------------------------------------------------------------
 
 TEST(Advertising, TheStorePagesOpenThroughThePlatformsAddressCall) {
