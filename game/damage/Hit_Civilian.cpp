@@ -1,35 +1,36 @@
 #include "game/damage/Hit_Civilian.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Mover.h"
+#include "engine/core/World.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Text.h"
 #include "game/ui/GamePlay_UI_Handler.h"
-#include "game/weapon/RegisteredComponent.h"
 
 namespace game {
 
-namespace {
-
-void Disable(const engine::GameObject& object, const char* typeName) {
-    if (engine::Component* component = FindRegisteredComponent(object, typeName)) component->SetEnabled(false);
-}
-
-} // namespace
-
 void Hit_Civilian::Start() { CivilianDead = false; }
+
+std::size_t Hit_Civilian::StopCivilian() const {
+    if (!RootObject) return 0;
+    const std::vector<engine::Mover*> movers = RootObject->GetComponents<engine::Mover>();
+    for (engine::Mover* mover : movers) mover->StopMoving();
+    return movers.size();
+}
 
 void Hit_Civilian::OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) {
     CivilianDead = true;
     if (RootObject) {
-        const engine::GameObject& root = *RootObject;
-        Disable(root, kNavigationAgentType);
-        Disable(root, kWalkToGoalType);
-        Disable(root, kFleeType);
-        if (auto* animator = root.GetComponent<engine::Animator>()) {
+        if (StopCivilian() == 0 && !reportedNoMover_) {
+            // Not an error (a civilian may stand still), but content that meant to make it walk
+            // should hear that nothing was there to stop.
+            reportedNoMover_ = true;
+            world().log().Write(engine::PathOf(*RootObject) + ": Hit_Civilian: no mover to stop");
+        }
+        if (auto* animator = RootObject->GetComponent<engine::Animator>()) {
             animator->SetBool("Died", true);
             animator->SetBool("Run", false);
         }
-        Disable(root, kWaypointMoverType);
     }
     Invoke("LevelFailed", kFailDelay, [this] { LevelFailed(); });
     AddAudio(hit.point);
@@ -46,9 +47,8 @@ void Hit_Civilian::LevelFailed() {
 }
 
 void Hit_Civilian::Update() {
-    if (!CivilianDead || !RootObject) return;
-    engine::Component* agent = FindRegisteredComponent(*RootObject, kNavigationAgentType);
-    if (agent && agent->enabled()) agent->SetEnabled(false);
+    // Every civilian of the level stays stopped, whatever tries to move it again.
+    if (CivilianDead) StopCivilian();
 }
 
 } // namespace game

@@ -1,6 +1,10 @@
 #pragma once
 // A civilian's hit zone: a shot civilian stops and falls, every civilian of the level stops
 // walking, and the level fails 2.8 s of game time later with "You Killed the Civilian…!".
+// Walking is whatever movers the civilian carries (navigation agent, walk-to-goal and flee
+// behaviours, path mover): each implements engine::Mover and is stopped through it.
+
+#include <cstddef>
 
 #include "game/damage/AS_BulletHiter.h"
 
@@ -15,13 +19,6 @@ public:
     static constexpr float kFailDelay = 2.8f;
     /// The failure reason shown on the failed panel.
     static constexpr const char* kFailText = "You Killed the Civilian…!";
-    /// Registered type names of the movers a shot civilian loses: the navigation agent, the
-    /// walk-to-goal behaviour that steers it, the flee behaviour, and the waypoint path mover.
-    static constexpr const char* kNavigationAgentType = "NavMeshAgent";
-    static constexpr const char* kWalkToGoalType = "WalkToGoal";
-    static constexpr const char* kFleeType = "Civilian_run_AI";
-    static constexpr const char* kWaypointMoverType = "WaypointMover";
-
     void OnHit(const engine::RaycastHit& hit, AS_Bullet& bullet) override;
     /// Fails the level (the delayed call of a hit).
     void LevelFailed();
@@ -29,6 +26,11 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    /// Stops every mover of the civilian; returns how many there were.
+    std::size_t StopCivilian() const;
+    bool reportedNoMover_ = false;
 };
 
 } // namespace game

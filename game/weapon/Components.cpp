@@ -5,7 +5,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/weapon/CameraFollowRotate.h"
 #include "game/weapon/CharacterMotor.h"
+#include "game/weapon/CurveSlider.h"
+#include "game/weapon/SmoothFollow.h"
+#include "game/weapon/camoff.h"
 #include "game/weapon/FPSController.h"
 #include "game/weapon/FPSInputController.h"
 #include "game/weapon/FPSInputControllerMobile.h"
@@ -26,6 +32,10 @@ void RegisterWeaponComponents() {
     registry.Add<bulletDetector>("bulletDetector");
     registry.Add<Gun>("Gun");
     registry.Add<GunHanddle>("GunHanddle");
+    registry.Add<SmoothFollow>("SmoothFollow");
+    registry.Add<CameraFollowRotate>("CameraFollowRotate");
+    registry.Add<camoff>("camoff");
+    registry.Add<CurveSlider>("CurveSlider");
 }
 
 } // namespace game

@@ -20,7 +20,7 @@
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
-#include "game/weapon/RegisteredComponent.h"
+#include "game/weapon/SmoothFollow.h"
 #include "game/weapon/TimeManager.h"
 #include "game/weapon/bulletDetector.h"
 
@@ -37,8 +37,6 @@ constexpr float kReloadDone = 0.8f;
 constexpr float kLowestPitch = 0.5f;
 /// Delay of a plain shot's flight (game seconds).
 constexpr float kPlainShotDelay = 0.01f;
-/// Name of the behaviour type that chases the bullet with the follow camera.
-constexpr const char* kSmoothFollowType = "SmoothFollow";
 constexpr const char* kAnimalCameraName = "AnimalCamera";
 
 void SetObjectActive(engine::Component* component, bool active) {
@@ -60,7 +58,7 @@ void EnableAnimation(engine::GameObject& object) {
 }
 
 void SetSmoothFollowEnabled(engine::Camera& camera, bool enabled) {
-    if (auto* chase = FindRegisteredComponent(camera.gameObject(), kSmoothFollowType)) chase->SetEnabled(enabled);
+    if (auto* chase = camera.gameObject().GetComponent<SmoothFollow>()) chase->SetEnabled(enabled);
 }
 
 } // namespace
@@ -103,6 +101,9 @@ void Gun::Start() {
     audiosource = gameObject().GetComponent<engine::AudioSource>();
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
     if (AmmoIn > 1) AmmoIn = 1;
+    if (followCam && !followCam->gameObject().GetComponent<SmoothFollow>())
+        world().log().Write(engine::PathOf(followCam->gameObject()) +
+                            ": the follow camera has no SmoothFollow: bullet cameras will not chase the bullet");
 }
 
 void Gun::OnEnable() {

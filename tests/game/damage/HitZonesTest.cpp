@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Mover.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Text.h"
@@ -166,8 +170,11 @@ TEST_F(HitZonesTest, AZoneWithoutSoundsMakesASilentSoundObject) {
 
 // ---- Civilians ------------------------------------------------------------------------------------
 
-/// Stand-ins for the movers a civilian carries, registered under the type names the zone stops.
-class Mover : public engine::Behaviour {};
+/// Stand-ins for the movers a civilian carries; the zone knows them only as engine::Mover.
+class Mover : public engine::Behaviour, public engine::Mover {
+public:
+    void StopMoving() override { SetEnabled(false); }
+};
 class NavAgent : public Mover {};
 class WalkToGoal : public Mover {};
 class Flee : public Mover {};
@@ -182,16 +189,11 @@ struct CivilianTest : HitZonesTest {
     engine::GameObject& civilian = world.CreateObject("Civilian");
     engine::GameObject& other = world.CreateObject("OtherCivilian");
     engine::Animator* animator = nullptr;
+    std::vector<std::string> log;
 
     CivilianTest() {
+        world.log().AddSink([this](std::string_view line) { log.emplace_back(line); });
         game::Hit_Civilian::CivilianDead = false;
-        auto& registry = engine::ComponentRegistry::Global();
-        if (!registry.Find(game::Hit_Civilian::kNavigationAgentType)) {
-            registry.Add<NavAgent>(game::Hit_Civilian::kNavigationAgentType);
-            registry.Add<WalkToGoal>(game::Hit_Civilian::kWalkToGoalType);
-            registry.Add<Flee>(game::Hit_Civilian::kFleeType);
-            registry.Add<Waypoints>(game::Hit_Civilian::kWaypointMoverType);
-        }
         game::Services::Install(world, store, nullptr, nullptr);
         screen = &screenObject.AddComponent<game::GamePlay_UI_Handler>();
         screen->failedText = &failedText;
@@ -233,10 +235,14 @@ TEST_F(CivilianTest, AShotCivilianStopsFallsAndFailsTheLevelLater) {
     EXPECT_FALSE(animator->GetBool("Run"));
     EXPECT_TRUE(world.Find(game::AS_BulletHiter::kSoundObjectName));
 
-    // Every civilian of the level stops walking.
+    // Every civilian of the level stops walking, and stays stopped.
     world.Tick(kFrame);
     EXPECT_FALSE(other.GetComponent<NavAgent>()->enabled());
-    EXPECT_TRUE(other.GetComponent<Flee>()->enabled());
+    EXPECT_FALSE(other.GetComponent<Flee>()->enabled());
+    other.GetComponent<Waypoints>()->SetEnabled(true);
+    world.Tick(kFrame);
+    EXPECT_FALSE(other.GetComponent<Waypoints>()->enabled());
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("no mover") != std::string::npos; }), 0);
 
     const double hit = world.time().gameTime();
     while (!failedPanel.activeSelf() && world.time().gameTime() < hit + 5) world.Tick(kFrame);
@@ -253,6 +259,17 @@ TEST_F(CivilianTest, ALevelThatAlreadyFailedKeepsItsReason) {
     const double hit = world.time().gameTime();
     while (world.time().gameTime() < hit + game::Hit_Civilian::kFailDelay + 1) world.Tick(kFrame);
     EXPECT_EQ(failedText.text, "");
+}
+
+TEST_F(CivilianTest, ACivilianWithoutMoversSaysSoOnceAndStillFailsTheLevel) {
+    engine::GameObject& standing = world.CreateObject("StandingCivilian");
+    auto& zone = MakeZone<game::Hit_Civilian>(standing, "StandingBody", {-3, 1, 20});
+    world.Tick(kFrame);
+    Hit(zone);
+    Hit(zone);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "/StandingCivilian: Hit_Civilian: no mover to stop"), 1) << log.size();
+    while (!failedPanel.activeSelf() && world.time().gameTime() < 10) world.Tick(kFrame);
+    EXPECT_TRUE(failedPanel.activeSelf());
 }
 
 TEST_F(CivilianTest, ANewCivilianZoneClearsTheFlag) {

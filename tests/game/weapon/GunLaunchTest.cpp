@@ -77,6 +77,7 @@ TEST_F(GunLaunchTest, TheGlideAndTheLaunchStepsRunInGameTime) {
     EXPECT_TRUE(Shot()->GetComponent<engine::TrailRenderer>()->enabled());
     EXPECT_TRUE(Shot()->GetComponent<engine::AudioSource>()->enabled());
     EXPECT_TRUE(followView->GetComponent<engine::FocusBlur>()->enabled());
+    EXPECT_TRUE(chase->enabled());
     EXPECT_TRUE(firstGun->activeSelf());
     // Step 6: the rifle model comes back, the glow stops.
     RunGame(0.005);
@@ -139,6 +140,9 @@ TEST_F(GunLaunchTest, TheBulletsRemovalResetsTheCamerasAndFlags) {
     AimAtTarget();
     rifle.Shoot();
     RunGame(0.07);
+    // The chase rides behind this bullet's own marker.
+    ASSERT_TRUE(chase->enabled());
+    EXPECT_EQ(chase->target.get(), Shot()->transform().Find("Behind"));
     rifle.tempChk = true;
     game::bulletRayHit::Bullet_hitted = true;
     time->DoSlowotion(0.015f, 400);
@@ -146,6 +150,7 @@ TEST_F(GunLaunchTest, TheBulletsRemovalResetsTheCamerasAndFlags) {
     world.Tick(rig::kFrame);
 
     EXPECT_FALSE(Shot());
+    EXPECT_FALSE(chase->enabled());
     EXPECT_FALSE(game::follow::followChk);
     EXPECT_FALSE(rifle.tempChk);
     EXPECT_FALSE(game::bulletRayHit::Bullet_hitted);

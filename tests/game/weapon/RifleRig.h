@@ -1,6 +1,7 @@
 #pragma once
 // A player rig built in code for the rifle and bullet tests: the view controller with its view
-// camera, the gun camera (animator with "zoom"), the follow camera resting under the main camera,
+// camera, the gun camera (animator with "zoom"), the follow camera resting under the main camera
+// with its chase (disabled),
 // the rifle holder with one rifle (clips Idle, Shoot, Bolt, Reload), the slow-motion controller and
 // detector, the scope overlay, and a bullet template shaped like the game's. Nothing else is in
 // the world, so a shot flies into empty space unless a test adds something to hit.
@@ -26,6 +27,7 @@
 #include "game/weapon/FPSController.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
+#include "game/weapon/SmoothFollow.h"
 #include "game/weapon/TimeManager.h"
 #include "game/weapon/bulletDetector.h"
 
@@ -90,6 +92,7 @@ struct RifleRig {
     engine::Image* aim = nullptr;
     engine::Slider* slider = nullptr;
     engine::ParticleSystem* glow = nullptr;
+    game::SmoothFollow* chase = nullptr;
     std::shared_ptr<engine::Template> bullet = BulletTemplate();
 
     RifleRig() {
@@ -123,6 +126,8 @@ struct RifleRig {
         followCamera = &followView->AddComponent<engine::Camera>();
         followCamera->SetEnabled(false);
         followView->AddComponent<engine::FocusBlur>().SetEnabled(false);
+        chase = &followView->AddComponent<game::SmoothFollow>();
+        chase->SetEnabled(false);
         followStart = &world.CreateObject("FollowStart", &mainView->transform());
         followEnd = &world.CreateObject("FollowEnd", &mainView->transform());
         followEnd->transform().SetLocalPosition({0, 0, 2});

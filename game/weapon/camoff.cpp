@@ -1,0 +1,13 @@
+#include "game/weapon/camoff.h"
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void camoff::Start() {
+    Invoke("Off", kOffSeconds, [this] { Off(); });
+}
+
+void camoff::Off() { gameObject().SetActive(false); }
+
+} // namespace game
