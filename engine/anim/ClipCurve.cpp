@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-std::string KeysProblem(const std::vector<Keyframe>& keys, float length) {
+template <class Key>
+std::string KeysProblem(const std::vector<Key>& keys, float length) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const float time = keys[i].time;
         if (time < 0 || time > length)
@@ -33,10 +34,27 @@ Vec3 SampleKeys(const std::vector<Keyframe>& keys, float time, bool smooth) {
     return a.value + (b.value - a.value) * u;
 }
 
+Quat SampleOrientation(const std::vector<OrientationKey>& keys, float time, bool smooth) {
+    const auto quat = [](const Vec4& v) { return glm::normalize(Quat(v.w, v.x, v.y, v.z)); };
+    if (time <= keys.front().time) return quat(keys.front().value);
+    if (time >= keys.back().time) return quat(keys.back().value);
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const OrientationKey& key) { return t < key.time; });
+    const OrientationKey& b = *next;
+    const OrientationKey& a = *(next - 1);
+    float u = (time - a.time) / (b.time - a.time);
+    if (smooth) u = u * u * (3 - 2 * u);
+    return math::Nlerp(quat(a.value), quat(b.value), u);
+}
+
 std::string ClipCurve::Problem(float length) const {
-    if (position.empty() && rotation.empty()) return "has no position or rotation keys";
+    if (position.empty() && !animatesRotation()) return "has no position or rotation keys";
+    if (!rotation.empty() && !orientation.empty()) return "has both rotation and orientation keys (keep one)";
     if (std::string p = KeysProblem(position, length); !p.empty()) return "position: " + p;
     if (std::string p = KeysProblem(rotation, length); !p.empty()) return "rotation: " + p;
+    if (std::string p = KeysProblem(orientation, length); !p.empty()) return "orientation: " + p;
+    for (std::size_t i = 0; i < orientation.size(); ++i)
+        if (!(glm::length(orientation[i].value) > 1e-6f)) return fmt::format("orientation: [{}]: not a rotation (zero length)", i);
     return {};
 }
 

@@ -5,6 +5,10 @@
 //   {"path": "Rifle/Bolt", "smooth": false,
 //    "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.3, "value": [0, 0, -0.08]}],
 //    "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.3, "value": [0, 0, 60]}]}
+//
+// Imported clips (models, see engine/model) key rotations as quaternions instead:
+//    "orientation": [{"time": 0, "value": [x, y, z, w]}, ...]
+// blended along the shorter arc between keys; a curve has Euler or quaternion keys, not both.
 
 #include <string>
 #include <vector>
@@ -25,6 +29,21 @@ struct Keyframe {
     }
 };
 
+/// A rotation key as a unit quaternion.
+struct OrientationKey {
+    float time = 0;
+    /// (x, y, z, w); normalised when sampled.
+    Vec4 value{0, 0, 0, 1};
+
+    static void Fields(FieldSet<OrientationKey>& f) {
+        f("time", &OrientationKey::time, FieldFlags::Required)("value", &OrientationKey::value, FieldFlags::Required);
+    }
+};
+
+/// The rotation of `keys` (in time order, at least one) at `time`: held before the first and
+/// after the last key, and between two keys blended along the shorter arc (eased with `smooth`).
+Quat SampleOrientation(const std::vector<OrientationKey>& keys, float time, bool smooth);
+
 /// The value of `keys` (in time order, at least one) at `time`: the first value before the first
 /// key, the last after the last, and between two keys a linear blend, or with `smooth` an
 /// ease-in-ease-out blend (flat at every key, never overshooting). Two keys at the same time
@@ -38,18 +57,23 @@ struct ClipCurve {
     std::vector<Keyframe> position;
     /// Local rotation keys as Euler degrees, blended angle by angle (so 0 to 360 is a full turn).
     std::vector<Keyframe> rotation;
+    /// Local rotation keys as quaternions (instead of `rotation`).
+    std::vector<OrientationKey> orientation;
     /// Ease in and out at each key instead of blending linearly.
     bool smooth = false;
 
     Vec3 SamplePosition(float time) const { return SampleKeys(position, time, smooth); }
-    Quat SampleRotation(float time) const { return math::Euler(SampleKeys(rotation, time, smooth)); }
+    bool animatesRotation() const { return !rotation.empty() || !orientation.empty(); }
+    Quat SampleRotation(float time) const {
+        return orientation.empty() ? math::Euler(SampleKeys(rotation, time, smooth)) : SampleOrientation(orientation, time, smooth);
+    }
 
     /// What is wrong with the curve in a clip of `length` seconds; empty when it is sound.
     std::string Problem(float length) const;
 
     static void Fields(FieldSet<ClipCurve>& f) {
         f("path", &ClipCurve::path)("position", &ClipCurve::position)("rotation", &ClipCurve::rotation)(
-            "smooth", &ClipCurve::smooth);
+            "orientation", &ClipCurve::orientation)("smooth", &ClipCurve::smooth);
     }
 };
 

@@ -159,13 +159,13 @@ void ClipPlayer::Blend(const Entry& entry, float w) {
         Channel& c = channels_[entry.channels[i]];
         const ClipCurve& curve = curves[i];
         c.posePosition |= !curve.position.empty();
-        c.poseRotation |= !curve.rotation.empty();
+        c.poseRotation |= curve.animatesRotation();
         if (w <= 0) continue;
         if (!curve.position.empty()) {
             c.positionSum += curve.SamplePosition(time) * w;
             c.positionWeight += w;
         }
-        if (!curve.rotation.empty()) {
+        if (curve.animatesRotation()) {
             Quat q = curve.SampleRotation(time);
             if (c.rotationWeight > 0 && glm::dot(c.rotationSum, q) < 0) q = -q;  // stay on one hemisphere
             c.rotationSum = c.rotationSum + q * w;
