@@ -63,6 +63,18 @@ void FrameBuilder::AddMesh(const Mesh& mesh, const Material* material, const Mat
     frame_.meshes.push_back({&mesh, material, model, layer});
 }
 
+std::uint32_t FrameBuilder::AddJoints(std::size_t count) {
+    const auto first = static_cast<std::uint32_t>(frame_.joints.size());
+    frame_.joints.resize(frame_.joints.size() + count);
+    return first;
+}
+
+void FrameBuilder::AddSkinnedMesh(const Mesh& mesh, const Material* material, std::uint32_t firstJoint, std::uint32_t jointCount,
+                                  const Vec3& centre, float radius, int layer) {
+    MeshInstance instance{&mesh, material, Mat4{1}, layer, firstJoint, jointCount, centre, radius};
+    frame_.meshes.push_back(instance);
+}
+
 LinePoint* FrameBuilder::AddLine(const Material* material, std::size_t count, int layer) {
     const auto first = static_cast<std::uint32_t>(frame_.linePoints.size());
     frame_.linePoints.resize(frame_.linePoints.size() + count);

@@ -38,6 +38,13 @@ public:
     /// The first light added lights the frame; later ones are ignored.
     void AddLight(const Light& light);
     void AddMesh(const Mesh& mesh, const Material* material, const Mat4& model, int layer);
+    /// Room for `count` bone matrices (see RenderFrame::joints); returns the index of the first.
+    /// Fill them through frame().joints before the next AddJoints call.
+    std::uint32_t AddJoints(std::size_t count);
+    /// A skinned mesh posed by `jointCount` matrices from `firstJoint`, culled by the world
+    /// sphere (`centre`, `radius`).
+    void AddSkinnedMesh(const Mesh& mesh, const Material* material, std::uint32_t firstJoint, std::uint32_t jointCount,
+                        const Vec3& centre, float radius, int layer);
     /// Room for a line of `count` points; fill them before the next Add call.
     LinePoint* AddLine(const Material* material, std::size_t count, int layer);
     /// Room for `count` particles; fill them before the next Add call.

@@ -31,6 +31,20 @@ void Upload(GpuMesh& gpu, const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    if (mesh.skinned()) {
+        if (!gpu.skinBuffer) glGenBuffers(1, &gpu.skinBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.skinBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.skin().size() * sizeof(SkinInfluence)), mesh.skin().data(),
+                     GL_STATIC_DRAW);
+        const auto skinStride = static_cast<GLsizei>(sizeof(SkinInfluence));
+        glEnableVertexAttribArray(3);
+        glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, skinStride, reinterpret_cast<const void*>(offsetof(SkinInfluence, joints)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, skinStride, reinterpret_cast<const void*>(offsetof(SkinInfluence, weights)));
+    } else {
+        glDisableVertexAttribArray(3);
+        glDisableVertexAttribArray(4);
+    }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.indices().size());
     gpu.version = mesh.version();
@@ -73,6 +87,7 @@ GpuCache::~GpuCache() {
         glDeleteVertexArrays(1, &gpu.vertexArray);
         glDeleteBuffers(1, &gpu.vertexBuffer);
         glDeleteBuffers(1, &gpu.indexBuffer);
+        glDeleteBuffers(1, &gpu.skinBuffer);
     }
     for (auto& [id, gpu] : textures_) glDeleteTextures(1, &gpu.texture);
     glDeleteTextures(1, &white_);
@@ -101,6 +116,7 @@ void GpuCache::EndFrame() {
             glDeleteVertexArrays(1, &it->second.vertexArray);
             glDeleteBuffers(1, &it->second.vertexBuffer);
             glDeleteBuffers(1, &it->second.indexBuffer);
+            glDeleteBuffers(1, &it->second.skinBuffer);
             it = meshes_.erase(it);
         } else {
             ++it;

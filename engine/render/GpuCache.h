@@ -14,6 +14,8 @@ struct GpuMesh {
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
+    /// Bone indices and weights of a skinned mesh (0 for a rigid one).
+    unsigned skinBuffer = 0;
     int indexCount = 0;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;

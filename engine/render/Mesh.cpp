@@ -19,7 +19,8 @@ Mesh::Mesh(std::string meshName, std::vector<MeshVertex> vertices, std::vector<s
 }
 
 Mesh::Mesh(const Mesh& other)
-    : name(other.name), vertices_(other.vertices_), indices_(other.indices_), bounds_(other.bounds_), id_(NextMeshId()),
+    : name(other.name), vertices_(other.vertices_), indices_(other.indices_), skin_(other.skin_), bounds_(other.bounds_),
+      id_(NextMeshId()),
       version_(1) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -29,13 +30,14 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 Mesh::Mesh(Mesh&& other) noexcept
     : name(std::move(other.name)), vertices_(std::move(other.vertices_)), indices_(std::move(other.indices_)),
-      bounds_(other.bounds_), id_(std::exchange(other.id_, NextMeshId())), version_(other.version_) {}
+      skin_(std::move(other.skin_)), bounds_(other.bounds_), id_(std::exchange(other.id_, NextMeshId())), version_(other.version_) {}
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
     if (this != &other) {
         name = std::move(other.name);
         vertices_ = std::move(other.vertices_);
         indices_ = std::move(other.indices_);
+        skin_ = std::move(other.skin_);
         bounds_ = other.bounds_;
         id_ = std::exchange(other.id_, NextMeshId());
         version_ = other.version_;
@@ -46,6 +48,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 void Mesh::Set(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) {
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
+    skin_.clear();
     bounds_ = {};
     if (!vertices_.empty()) {
         bounds_.min = bounds_.max = vertices_.front().position;
@@ -55,6 +58,13 @@ void Mesh::Set(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indi
         }
     }
     ++version_;
+}
+
+bool Mesh::SetSkin(std::vector<SkinInfluence> skin) {
+    if (!skin.empty() && skin.size() != vertices_.size()) return false;
+    skin_ = std::move(skin);
+    ++version_;
+    return true;
 }
 
 } // namespace engine

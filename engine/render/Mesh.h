@@ -5,6 +5,7 @@
 // Winding: for each triangle (a, b, c), cross(b - a, c - a) points out of the surface. Our world
 // is left-handed (Y up, +Z forward, +X right), so seen from outside a front face runs clockwise.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ struct MeshVertex {
     Vec3 normal{0, 1, 0};
     /// Texture coordinates, 0..1 across the surface.
     Vec2 uv{0};
+};
+
+/// The bones that move one vertex of a skinned mesh: up to four indices into the skin's joint
+/// list, with their shares (adding up to 1; unused slots have weight 0).
+struct SkinInfluence {
+    std::array<std::uint16_t, 4> joints{};
+    Vec4 weights{1, 0, 0, 0};
 };
 
 /// Axis-aligned box in the mesh's own space.
@@ -51,8 +59,16 @@ public:
     std::size_t triangleCount() const { return indices_.size() / 3; }
     const Bounds& bounds() const { return bounds_; }
 
-    /// Replaces the geometry; the GPU copy follows on the next draw.
+    /// Replaces the geometry; the GPU copy follows on the next draw. Drops any skin.
     void Set(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+
+    /// Skinned meshes: one entry per vertex (empty for a rigid mesh). Positions and normals
+    /// are then those of the bind pose.
+    const std::vector<SkinInfluence>& skin() const { return skin_; }
+    bool skinned() const { return !skin_.empty(); }
+    /// Gives every vertex its bones; `skin` must hold one entry per vertex (or none, making
+    /// the mesh rigid again). Returns false, changing nothing, when the counts differ.
+    bool SetSkin(std::vector<SkinInfluence> skin);
 
     /// Unique for the life of the process (GPU caches key on it).
     std::uint64_t id() const { return id_; }
@@ -62,6 +78,7 @@ public:
 private:
     std::vector<MeshVertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<SkinInfluence> skin_;
     Bounds bounds_;
     std::uint64_t id_;
     std::uint64_t version_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneRenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine::render {
@@ -18,6 +19,7 @@ void RegisterComponents() {
     registry.Add<Camera>("Camera");
     registry.Add<Light>("Light");
     registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<TrailRenderer>("TrailRenderer");
     registry.Add<ParticleSystem>("ParticleSystem");

@@ -71,11 +71,24 @@ struct CameraView {
     ColorFilterSettings colorFilter;
 };
 
+/// Most bones one skinned mesh may have (the vertex shader's palette).
+inline constexpr std::uint32_t kMaxSkinJoints = 64;
+
 struct MeshInstance {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
+    /// Rigid meshes: mesh space to world. Skinned ones ignore it (their bones place them).
     Mat4 model{1};
     int layer = 0;
+    /// Skinned meshes: `jointCount` matrices from `firstJoint` in RenderFrame::joints, one per
+    /// bone of the skin; 0 for a rigid mesh.
+    std::uint32_t firstJoint = 0;
+    std::uint32_t jointCount = 0;
+    /// World bounding sphere for culling (radius 0: taken from the mesh bounds and `model`).
+    Vec3 cullCentre{0};
+    float cullRadius = 0;
+
+    bool skinned() const { return jointCount > 0; }
 };
 
 /// One point of a line or trail.
@@ -132,6 +145,9 @@ struct RenderFrame {
     /// In drawing order (lowest depth first).
     std::vector<CameraView> cameras;
     std::vector<MeshInstance> meshes;
+    /// Bone matrices of the skinned meshes: bone's world pose x its inverse bind pose, so a
+    /// bind-pose vertex lands where the bone took it.
+    std::vector<Mat4> joints;
     std::vector<LinePoint> linePoints;
     std::vector<LineStrip> lines;
     std::vector<Particle> particles;
@@ -147,6 +163,7 @@ struct RenderFrame {
     void Clear() {
         cameras.clear();
         meshes.clear();
+        joints.clear();
         linePoints.clear();
         lines.clear();
         particles.clear();

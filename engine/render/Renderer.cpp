@@ -38,6 +38,11 @@ bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& centre, float 
 
 /// A bounding sphere of the instance in world space.
 void WorldSphere(const MeshInstance& instance, Vec3& centre, float& radius) {
+    if (instance.cullRadius > 0) {
+        centre = instance.cullCentre;
+        radius = instance.cullRadius;
+        return;
+    }
     const Bounds& b = instance.mesh->bounds();
     centre = Vec3(instance.model * Vec4(b.center(), 1));
     const float scale = std::max({glm::length(Vec3(instance.model[0])), glm::length(Vec3(instance.model[1])),
@@ -81,22 +86,26 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         return true;
     };
     if (!build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, mesh_.program)) return false;
+    if (!build("skinned mesh", shaders::kSkinnedMeshVertex, shaders::kMeshFragment, skinned_.program)) return false;
     if (!build("sky", shaders::kSkyVertex, shaders::kSkyFragment, sky_.program)) return false;
     if (!build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, unlit_.program)) return false;
     if (!build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, overlay_.program)) return false;
 
-    const ShaderProgram& m = mesh_.program;
-    mesh_.viewProjection = m.Uniform("uViewProjection");
-    mesh_.model = m.Uniform("uModel");
-    mesh_.normalMatrix = m.Uniform("uNormalMatrix");
-    mesh_.color = m.Uniform("uColor");
-    mesh_.emission = m.Uniform("uEmission");
-    mesh_.texture = m.Uniform("uTexture");
-    mesh_.toLight = m.Uniform("uToLight");
-    mesh_.lightColor = m.Uniform("uLightColor");
-    mesh_.ambient = m.Uniform("uAmbient");
-    mesh_.cameraPosition = m.Uniform("uCameraPosition");
-    mesh_.fog = m.Uniform("uFog");
+    for (MeshProgram* p : {&mesh_, &skinned_}) {
+        const ShaderProgram& m = p->program;
+        p->viewProjection = m.Uniform("uViewProjection");
+        p->model = m.Uniform("uModel");
+        p->normalMatrix = m.Uniform("uNormalMatrix");
+        p->color = m.Uniform("uColor");
+        p->emission = m.Uniform("uEmission");
+        p->texture = m.Uniform("uTexture");
+        p->toLight = m.Uniform("uToLight");
+        p->lightColor = m.Uniform("uLightColor");
+        p->ambient = m.Uniform("uAmbient");
+        p->cameraPosition = m.Uniform("uCameraPosition");
+        p->fog = m.Uniform("uFog");
+        p->joints = m.Uniform("uJoints");
+    }
     sky_.inverseViewProjection = sky_.program.Uniform("uInverseViewProjection");
     sky_.cameraPosition = sky_.program.Uniform("uCameraPosition");
     sky_.color = sky_.program.Uniform("uColor");
@@ -160,10 +169,11 @@ void Renderer::SortMeshes(const RenderFrame& frame) {
         const Material* material = m.material ? m.material : &DefaultMaterial();
         (material->transparent() ? transparent_ : opaque_).push_back(i);
     }
-    // Fewest state changes: material first, then mesh.
+    // Fewest state changes: program (rigid, then skinned), material, then mesh.
     std::sort(opaque_.begin(), opaque_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const MeshInstance& x = frame.meshes[a];
         const MeshInstance& y = frame.meshes[b];
+        if (x.skinned() != y.skinned()) return y.skinned();
         if (x.material != y.material) return std::less<const Material*>()(x.material, y.material);
         return std::less<const Mesh*>()(x.mesh, y.mesh);
     });
@@ -226,37 +236,58 @@ void Renderer::DrawSky(const Material& sky, const CameraView& camera) {
 
 // ---- Meshes -----------------------------------------------------------------------------------
 
-void Renderer::UseMeshProgram(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {
-    glUseProgram(mesh_.program.id());
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(camera.position));
+void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, const CameraView& camera,
+                              const Mat4& viewProjection) {
+    glUseProgram(p.program.id());
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(camera.position));
     const LightSettings& light = frame.light;
     const Vec3 toLight = -math::Normalized(light.direction);
     const float strength = light.enabled ? light.intensity : 0.0f;
-    glUniform3f(mesh_.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(mesh_.lightColor, light.color.r * strength, light.color.g * strength, light.color.b * strength);
-    glUniform3f(mesh_.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(p.lightColor, light.color.r * strength, light.color.g * strength, light.color.b * strength);
+    glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     const FogSettings& fog = frame.fog;
-    glUniform4f(mesh_.fog, fog.color.r, fog.color.g, fog.color.b, fog.enabled ? fog.density : 0.0f);
-    glUniform1i(mesh_.texture, 0);
+    glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fog.enabled ? fog.density : 0.0f);
+    glUniform1i(p.texture, 0);
     glActiveTexture(GL_TEXTURE0);
+    boundProgram_ = &p;
+    boundMaterial_ = nullptr;
 }
 
-void Renderer::DrawMesh(const MeshInstance& instance, const Material*& boundMaterial) {
+void Renderer::DrawMesh(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection,
+                        const MeshInstance& instance) {
+    // A skinned mesh without its skin (or a palette the shader cannot hold) is not drawn.
+    const bool skinned = instance.skinned();
+    if (skinned && (!instance.mesh->skinned() || instance.jointCount > kMaxSkinJoints ||
+                    instance.firstJoint + instance.jointCount > frame.joints.size()))
+        return;
+    const MeshProgram& p = skinned ? skinned_ : mesh_;
+    if (boundProgram_ != &p) UseMeshProgram(p, frame, camera, viewProjection);
     const Material* material = instance.material ? instance.material : &DefaultMaterial();
-    if (material != boundMaterial) {
+    if (material != boundMaterial_) {
         const Color& c = material->color;
         const Color& e = material->emission;
-        glUniform4f(mesh_.color, c.r, c.g, c.b, c.a);
-        glUniform3f(mesh_.emission, e.r, e.g, e.b);
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        glUniform3f(p.emission, e.r, e.g, e.b);
         glBindTexture(GL_TEXTURE_2D, cache_.Get(material->texture.get()));
-        boundMaterial = material;
+        boundMaterial_ = material;
     }
     const GpuMesh& gpu = cache_.Get(*instance.mesh);
     glBindVertexArray(gpu.vertexArray);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(instance.model)));
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(instance.model));
-    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (skinned) {
+        // Three rows of each bone's 3x4 matrix (the fourth row is always 0, 0, 0, 1).
+        jointRows_.clear();
+        for (std::uint32_t j = 0; j < instance.jointCount; ++j) {
+            const Mat4& m = frame.joints[instance.firstJoint + j];
+            for (int r = 0; r < 3; ++r) jointRows_.emplace_back(m[0][r], m[1][r], m[2][r], m[3][r]);
+        }
+        glUniform4fv(p.joints, static_cast<GLsizei>(jointRows_.size()), glm::value_ptr(jointRows_.front()));
+    } else {
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(instance.model));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    }
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
@@ -268,9 +299,8 @@ void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, co
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    UseMeshProgram(frame, camera, viewProjection);
+    boundProgram_ = nullptr;
     const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
-    const Material* bound = nullptr;
     for (std::uint32_t index : opaque_) {
         const MeshInstance& instance = frame.meshes[index];
         if (!OnLayer(camera.cullingMask, instance.layer)) continue;
@@ -281,7 +311,7 @@ void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, co
             ++stats_.culled;
             continue;
         }
-        DrawMesh(instance, bound);
+        DrawMesh(frame, camera, viewProjection, instance);
     }
 }
 
@@ -304,9 +334,8 @@ void Renderer::DrawTransparent(const RenderFrame& frame, const CameraView& camer
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    UseMeshProgram(frame, camera, viewProjection);
-    const Material* bound = nullptr;
-    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame.meshes[entry.index], bound);
+    boundProgram_ = nullptr;
+    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame, camera, viewProjection, frame.meshes[entry.index]);
     glDepthMask(GL_TRUE);
 }
 

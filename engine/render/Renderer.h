@@ -55,8 +55,11 @@ private:
     void DrawCamera(const RenderFrame& frame, const CameraView& camera);
     void ClearViewport(const RenderFrame& frame, const CameraView& camera);
     void DrawSky(const Material& sky, const CameraView& camera);
-    void UseMeshProgram(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
-    void DrawMesh(const MeshInstance& instance, const Material*& boundMaterial);
+    struct MeshProgram;
+    void UseMeshProgram(const MeshProgram& program, const RenderFrame& frame, const CameraView& camera,
+                        const Mat4& viewProjection);
+    /// Draws one mesh, switching between the rigid and the skinned program as it needs.
+    void DrawMesh(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection, const MeshInstance& instance);
     void DrawOpaque(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
     void DrawTransparent(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
     void DrawLinesAndParticles(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
@@ -65,8 +68,14 @@ private:
 
     struct MeshProgram {
         ShaderProgram program;
-        int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog;
-    } mesh_;
+        int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog,
+            joints;
+    };
+    MeshProgram mesh_;
+    MeshProgram skinned_;
+    // The program in use for meshes this pass and the material whose colours it holds.
+    const MeshProgram* boundProgram_ = nullptr;
+    const Material* boundMaterial_ = nullptr;
     struct SkyProgram {
         ShaderProgram program;
         int inverseViewProjection, cameraPosition, color, texture;
@@ -107,6 +116,7 @@ private:
     std::vector<std::uint32_t> opaque_;
     std::vector<std::uint32_t> transparent_;
     std::vector<DepthEntry> depthOrder_;
+    std::vector<Vec4> jointRows_;
     std::vector<UnlitVertex> unlitVertices_;
     std::vector<std::uint32_t> unlitIndices_;
     std::vector<UnlitDraw> unlitDraws_;

@@ -21,6 +21,32 @@ void main() {
 }
 )";
 
+const char* const kSkinnedMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uViewProjection;
+uniform vec4 uJoints[192];  // 64 bones x 3 rows
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+mat4 Joint(uint i) {
+    int r = int(i) * 3;
+    return transpose(mat4(uJoints[r], uJoints[r + 1], uJoints[r + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+void main() {
+    mat4 skin = Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
+                Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
+    vec4 world = skin * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = mat3(skin) * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
 const char* const kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;

@@ -6,6 +6,9 @@ namespace engine::shaders {
 /// Lit, fogged surfaces: base colour x texture, one directional light, ambient, emission.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+/// The same surfaces on skinned meshes: each vertex moved by up to four bones of the palette
+/// uJoints (three rows of a 3x4 matrix per bone), then lit by kMeshFragment.
+extern const char* const kSkinnedMeshVertex;
 /// The sky: a full-viewport triangle coloured by view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

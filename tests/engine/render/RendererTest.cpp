@@ -283,3 +283,40 @@ TEST_F(RendererTest, CaptureSavesAPngThatReadsBackTheSame) {
     EXPECT_EQ(loaded.value().height(), image.height());
     EXPECT_EQ(loaded.value().pixels(), image.pixels());
 }
+
+TEST_F(RendererTest, SkinnedMeshesAreMovedByTheirBonesOnTheGpu) {
+    // A box in front of the camera, its upper half on bone 1 and its lower half on bone 0.
+    engine::Mesh box = *engine::procedural::Shared(PrimitiveShape::Box);
+    std::vector<engine::SkinInfluence> skin(box.vertices().size());
+    for (std::size_t i = 0; i < skin.size(); ++i) skin[i].joints = {static_cast<std::uint16_t>(box.vertices()[i].position.y > 0 ? 1 : 0), 0, 0, 0};
+    ASSERT_TRUE(box.SetSkin(skin));
+    Material red = Solid(Color::Red());
+    frame_.cameras.push_back(Camera());
+    frame_.joints = {At({0, 0, 5}), At({0, 0, 5})};
+    frame_.meshes.push_back({&box, &red, Mat4(1), 0, 0, 2, {0, 0, 5}, 2});
+    const int right = cx() + frame_.width / 4;
+    const int above = cy() - frame_.height / 5;
+    engine::Texture still = DrawAndCapture();
+    EXPECT_GT(PixelAt(still, cx(), cy()).r, 150);
+    EXPECT_TRUE(IsBlack(PixelAt(still, right, cy())));
+    EXPECT_TRUE(IsBlack(PixelAt(still, cx(), above)));
+
+    // Both bones two units right: the whole box goes with them.
+    frame_.joints = {At({2, 0, 5}), At({2, 0, 5})};
+    frame_.meshes.back().cullCentre = {2, 0, 5};
+    engine::Texture moved = DrawAndCapture();
+    EXPECT_TRUE(IsBlack(PixelAt(moved, cx(), cy())));
+    EXPECT_GT(PixelAt(moved, right, cy()).r, 150);
+
+    // Only the upper bone lifts: the box stretches upward, its bottom stays.
+    frame_.joints = {At({0, 0, 5}), At({0, 1, 5})};
+    frame_.meshes.back().cullCentre = {0, 0.5f, 5};
+    engine::Texture stretched = DrawAndCapture();
+    EXPECT_GT(PixelAt(stretched, cx(), above).r, 150);
+    EXPECT_GT(PixelAt(stretched, cx(), cy()).r, 150);
+
+    // A mesh drawn as skinned that has no skin is left out rather than drawn wrong.
+    engine::Mesh rigid = *engine::procedural::Shared(PrimitiveShape::Box);
+    frame_.meshes.back().mesh = &rigid;
+    EXPECT_TRUE(IsBlack(PixelAt(DrawAndCapture(), cx(), cy())));
+}
