@@ -8,7 +8,7 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-dev libgles-dev
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev librecast-dev libopenal-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev googletest
-  libbenchmark-dev libglm-dev fonts-dejavu-core
+  libbenchmark-dev libglm-dev fonts-dejavu-core libtinygltf-dev
 )
 
 missing=()
