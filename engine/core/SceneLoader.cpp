@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
-                                            "rotation", "scale", "components", "children", "template"};
+constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                            "scale", "components", "children", "template", "parent"};
 
 std::string Quoted(std::string_view s) { return Json(std::string(s)).dump(); }
 
@@ -77,6 +77,8 @@ GameObject& SceneLoader::BuildObject(World& world, const Json& d, Transform* par
         object = &world.CreateObject(name, parent);
     }
     const std::string path = parentPath + "/" + object->name();
+    if (!parent && d.contains("parent"))
+        throw FieldError(fmt::format("{}: parent: only children can hang below another object", path));
 
     try {
         for (const auto& [key, value] : d.items())
@@ -111,7 +113,21 @@ GameObject& SceneLoader::BuildObject(World& world, const Json& d, Transform* par
     }
     if (auto children = d.find("children"); children != d.end()) {
         if (!children->is_array()) throw FieldError(fmt::format("{}: children: expected array, got {}", path, DescribeJson(*children)));
-        for (const Json& child : *children) BuildObject(world, child, &object->transform(), context, path);
+        for (const Json& child : *children) {
+            // A child may hang deeper inside its parent: under a bone of a model, say.
+            Transform* under = &object->transform();
+            std::string underPath = path;
+            if (auto deeper = child.is_object() ? child.find("parent") : child.end(); deeper != child.end()) {
+                if (!deeper->is_string() || deeper->get<std::string>().empty())
+                    throw FieldError(fmt::format("{}: children: parent: expected a path below {}, got {}", path, Quoted(object->name()),
+                                                 DescribeJson(*deeper)));
+                under = object->transform().Find(deeper->get<std::string>());
+                if (!under)
+                    throw FieldError(fmt::format("{}: children: parent: no object {} below {}", path, deeper->dump(), Quoted(object->name())));
+                underPath = path + "/" + deeper->get<std::string>();
+            }
+            BuildObject(world, child, under, context, underPath);
+        }
     }
     return *object;
 }
@@ -195,6 +211,10 @@ std::vector<std::string> SceneLoader::LoadTemplates(World& world, const std::fil
             continue;
         }
         std::string name = file.stem().string();
+        if (world.FindTemplate(name)) {
+            errors.push_back(fmt::format("{}: a template named {} exists already (a model's, or another folder's)", file.string(), Quoted(name)));
+            continue;
+        }
         world.AddTemplate(name, Template::FromJson(name, json.value(), file.string()));
         added.emplace_back(name, file);
     }

@@ -14,6 +14,10 @@
 //     "children": [ <object>, ... ] }
 // or an instance of a template, with the same keys overriding the template's root:
 //   { "template": "Bullet", "name": "Bullet (1)", "position": [0, 0, 5] }
+// A child may hang deeper inside its parent, below a descendant the parent already has (one a
+// template or model built), by a path from the parent:
+//   { "template": "Person_Suit", "children": [
+//       { "name": "HeadZone", "parent": "Armature/Hips/Spine/Chest/Neck/Head", ... } ] }
 // A template file is one object; its file name (without .json) is the template's name, and
 // paths inside it start at its own root ("/Bullet/point2").
 //

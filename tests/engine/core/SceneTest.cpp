@@ -115,6 +115,22 @@ TEST_F(SceneFiles, SceneInstancesOfTemplatesTakeOverrides) {
     EXPECT_EQ(boss->effect, world.FindTemplate("Guard"));
 }
 
+TEST_F(SceneFiles, ChildrenHangBelowADescendantTheTemplateBuilt) {
+    world.AddTemplate("Figure", engine::Template::FromJson("Figure", Json::parse(R"js(
+      {"name": "Figure", "children": [{"name": "Arm", "position": [1, 0, 0], "children": [{"name": "Hand", "position": [0, -1, 0]}]}]})js"),
+                                                           "Figure.json"));
+    Build(R"js([{"template": "Figure", "name": "Guard", "children": [
+                  {"name": "Zone", "parent": "Arm/Hand", "position": [0, 0, 2],
+                   "components": [{"type": "Health", "buddy": "/Guard/Arm/Hand/Zone"}]}]}])js");
+    GameObject* zone = world.Find("Guard/Arm/Hand/Zone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->transform().position(), engine::Vec3(1, -1, 2));
+    EXPECT_EQ(zone->GetComponent<Health>()->buddy.get(), zone->GetComponent<Health>());
+    // The hand moves, the zone goes with it.
+    world.Find("Guard/Arm")->transform().SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(zone->transform().position(), engine::Vec3(3, -1, 2));
+}
+
 TEST_F(SceneFiles, CheckingASceneBuildsItsTemplateInstancesWithTheWorldsTemplates) {
     // A template naming another template: its instance in a scene must check clean.
     world.AddTemplate("Corpse", engine::Template::FromJson("Corpse", Json::parse(R"js({"name": "Corpse"})js"), "Corpse.json"));
@@ -156,6 +172,12 @@ TEST_F(SceneFiles, BadDataGetsAnErrorNamingFileObjectAndField) {
         {R"js({"objects": [{"components": []}]})js", "scene.json: /: an object without a \"name\""},
         {R"js({"objects": [{"name": "T", "template": "Missing"}]})js", "scene.json: /T: no template named \"Missing\""},
         {R"js({"object": []})js", "scene.json: unknown key \"object\""},
+        {R"js({"objects": [{"name": "T", "children": [{"name": "Zone", "parent": "Arm/Hand"}]}]})js",
+         "scene.json: /T: children: parent: no object \"Arm/Hand\" below \"T\""},
+        {R"js({"objects": [{"name": "T", "children": [{"name": "Zone", "parent": 3}]}]})js",
+         "scene.json: /T: children: parent: expected a path below \"T\", got 3"},
+        {R"js({"objects": [{"name": "T", "parent": "Arm"}]})js",
+         "scene.json: /T: parent: only children can hang below another object"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SceneLoader::Check(world, Json::parse(c.scene), "scene.json"), c.error) << c.scene;
