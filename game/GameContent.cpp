@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/model/ModelLibrary.h"
+#include "engine/nav/RegisterComponents.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
@@ -22,6 +23,7 @@ void RegisterAllComponents() {
     std::call_once(once, [] {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
         engine::PhysicsSystem::RegisterComponents(registry);
+        engine::nav::RegisterComponents();
         engine::anim::RegisterComponents();
         engine::ui::RegisterComponents();
         engine::AudioSystem::RegisterComponents(registry);
