@@ -54,6 +54,14 @@ std::uint32_t DrawList2D::AddPoint(const Quad2D& quad, Vec2 st, const Color& col
     return AddVertex(quad.At(st.x, st.y), Vec2{uv.x + (uv.z - uv.x) * st.x, uv.w + (uv.y - uv.w) * st.y}, color);
 }
 
+void DrawList2D::AddTriangles(const std::vector<Vertex2D>& vertices, const std::vector<std::uint32_t>& indices) {
+    UseTexture(nullptr);
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        AddTriangle(base + indices[i], base + indices[i + 1], base + indices[i + 2]);
+}
+
 void DrawList2D::AddQuad(const Quad2D& quad, const Color& color, const Texture* texture, const Vec4& uv) {
     UseTexture(texture);
     std::uint32_t a = AddPoint(quad, {0, 0}, color, uv);

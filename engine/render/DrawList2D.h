@@ -66,6 +66,8 @@ public:
     void AddQuad(const Quad2D& quad, const Color& color, const Texture* texture = nullptr, const Vec4& uv = {0, 0, 1, 1});
     /// Only the filled part of the quad; the texture stays in place (it is cut, not squeezed).
     void AddFilledQuad(const Quad2D& quad, const Color& color, const Texture* texture, const Vec4& uv, const Fill& fill);
+    /// Triangles of plain colour: `indices` count from the first of `vertices` (uv is ignored).
+    void AddTriangles(const std::vector<Vertex2D>& vertices, const std::vector<std::uint32_t>& indices);
     /// Glyphs laid out for a rectangle of `quad`'s size, placed on `quad` and clipped to it.
     void AddText(const Quad2D& quad, const TextLayout& layout, const Color& color);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScopeMask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -49,6 +50,10 @@ void InterfaceDrawer::Draw(World& world, Vec2 screenSize, DrawList2D& out) {
                 DrawImage(world, *image, screenSize, out);
             else if (const auto* text = dynamic_cast<const Text*>(graphic))
                 DrawText(world, *text, screenSize, out);
+            else if (const auto* mask = dynamic_cast<const ScopeMask*>(graphic))
+                DrawScopeMask(*mask, screenSize, out);
+            else if (const auto* reticle = dynamic_cast<const Reticle*>(graphic))
+                DrawReticle(*reticle, screenSize, out);
         }
         if (const Selectable* focus = ui->focused())
             if (const auto* rect = focus->gameObject().GetComponent<RectTransform>())
@@ -57,6 +62,95 @@ void InterfaceDrawer::Draw(World& world, Vec2 screenSize, DrawList2D& out) {
     if (const Labels* labels = Labels::Find(world))
         for (std::size_t i = 0; i < labels->items().size(); ++i) DrawLabel(world, labels->items()[i], i, out);
     if (frame_ % kForgetAfterFrames == 0) ForgetUnused();
+}
+
+void InterfaceDrawer::AddOutline(const Quad2D& quad, const TextLayout& layout, const Color& color, float width,
+                                 DrawList2D& out) {
+    if (color.a <= 0 || width <= 0) return;
+    // Eight copies around the glyphs: an even rim that keeps light text readable on a light sky
+    // and dark text on a night street.
+    static constexpr Vec2 kAround[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (const Vec2& d : kAround) {
+        Quad2D moved = quad;
+        for (Vec2& corner : moved.corners) corner += d * width;
+        out.AddText(moved, layout, color);
+    }
+}
+
+void InterfaceDrawer::DrawScopeMask(const ScopeMask& mask, Vec2 screenSize, DrawList2D& out) {
+    const RectTransform* rect = mask.rectTransform();
+    const Color color = mask.drawColor();
+    if (!rect || color.a <= 0) return;
+    const Rect r = rect->ScreenRect(screenSize);
+    const Vec2 c = ScopeMask::CircleCentre(r);
+    const float radius = mask.CircleRadius(r);
+    if (radius <= 0) return;
+    // Rings from the inside out: where the vignette starts, the rim's inner edge, the rim, and
+    // the rectangle's edge (points of a circle past its corners, held inside it: the corners
+    // themselves come out of the clamp, so the surround leaves no gap).
+    const float reach = std::sqrt(r.width * r.width + r.height * r.height);
+    const float rimInner = radius * (1 - std::clamp(mask.rimSoftness, 0.0f, 1.0f));
+    const float vignetteStart = rimInner * (1 - std::clamp(mask.vignetteWidth, 0.0f, 1.0f));
+    const float ringAlpha[4] = {0, std::clamp(mask.vignette, 0.0f, 1.0f), 1, 1};
+    const float ringRadius[4] = {vignetteStart, rimInner, radius, reach};
+    constexpr int kSegments = 96;
+    scratchVertices_.clear();
+    scratchIndices_.clear();
+    for (int i = 0; i <= kSegments; ++i) {
+        const float a = static_cast<float>(i) / kSegments * 2 * math::kPi;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        for (int ring = 0; ring < 4; ++ring) {
+            Vec2 p = c + dir * ringRadius[ring];
+            if (ring == 3) p = {std::clamp(p.x, r.x, r.xMax()), std::clamp(p.y, r.y, r.yMax())};
+            Color v = color;
+            v.a *= ringAlpha[ring];
+            scratchVertices_.push_back({p, Vec2{0}, v});
+        }
+    }
+    for (std::uint32_t i = 0; i < kSegments; ++i)
+        for (std::uint32_t ring = 0; ring < 3; ++ring) {
+            const std::uint32_t a = i * 4 + ring, b = a + 1, c2 = a + 4, d = a + 5;
+            if (ring == 0 && ringAlpha[1] <= 0) continue;  // no vignette: nothing to draw there
+            scratchIndices_.insert(scratchIndices_.end(), {a, c2, d, a, d, b});
+        }
+    out.AddTriangles(scratchVertices_, scratchIndices_);
+}
+
+void InterfaceDrawer::DrawReticle(const Reticle& reticle, Vec2 screenSize, DrawList2D& out) {
+    const RectTransform* rect = reticle.rectTransform();
+    const Color color = reticle.drawColor();
+    if (!rect || color.a <= 0) return;
+    const Rect r = rect->ScreenRect(screenSize);
+    const float scale = rect->ScaleFactor(screenSize);
+    const Vec2 c = r.center();
+    const float line = std::max(1.0f, std::round(reticle.thickness * scale));
+    const float gap = reticle.centreGap * scale;
+    const auto bar = [&out, &color](float x0, float y0, float x1, float y1) {
+        out.AddQuad(Quad2D::FromRect(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)), color);
+    };
+    const float half = line * 0.5f;
+    // The cross, split at the centre gap.
+    bar(r.x, c.y - half, c.x - gap, c.y + half);
+    bar(c.x + gap, c.y - half, r.xMax(), c.y + half);
+    bar(c.x - half, r.y, c.x + half, c.y - gap);
+    bar(c.x - half, c.y + gap, c.x + half, r.yMax());
+    // Mil marks; every fifth is longer.
+    const float spacing = reticle.markSpacing * scale;
+    for (int k = 1; k <= reticle.marks && spacing > 0; ++k) {
+        const float len = reticle.markLength * scale * (k % 5 == 0 ? 1.6f : 1.0f) * 0.5f;
+        const float d = static_cast<float>(k) * spacing;
+        for (const float sign : {-1.0f, 1.0f}) {
+            bar(c.x + sign * d - half, c.y - len, c.x + sign * d + half, c.y + len);
+            bar(c.x - len, c.y + sign * d - half, c.x + len, c.y + sign * d + half);
+        }
+    }
+    // Thick posts from the outer part of the view to the edges.
+    const float post = std::max(line, std::round(reticle.postThickness * scale)) * 0.5f;
+    const float start = reticle.postStart * 0.5f * std::min(r.width, r.height);
+    bar(r.x, c.y - post, c.x - start, c.y + post);
+    bar(c.x + start, c.y - post, r.xMax(), c.y + post);
+    bar(c.x - post, c.y + start, c.x + post, r.yMax());
+    bar(c.x - post, r.y, c.x + post, c.y - start);
 }
 
 void InterfaceDrawer::DrawFocusFrame(const Rect& r, DrawList2D& out) {
@@ -111,7 +205,11 @@ void InterfaceDrawer::DrawText(World& world, const Text& text, Vec2 screenSize, 
         cached.layout.Build(*font, text.Runs(), key.size, style, key.scale);
         cached.valid = true;
     }
-    out.AddText(QuadOf(rect->ScreenQuad(screenSize)), cached.layout, color);
+    const Quad2D quad = QuadOf(rect->ScreenQuad(screenSize));
+    Color outline = text.outlineColor;
+    outline.a *= color.a;
+    AddOutline(quad, cached.layout, outline, text.outlineWidth * key.scale, out);
+    out.AddText(quad, cached.layout, color);
 }
 
 void InterfaceDrawer::DrawLabel(World& world, const Label& label, std::size_t index, DrawList2D& out) {
@@ -138,8 +236,9 @@ void InterfaceDrawer::DrawLabel(World& world, const Label& label, std::size_t in
         cached.layout.Build(*font, label.Runs(), key.size, style);
         cached.valid = true;
     }
-    out.AddText(Quad2D::FromRect(label.rect.x, label.rect.y, label.rect.width, label.rect.height), cached.layout,
-                label.style.color);
+    const Quad2D quad = Quad2D::FromRect(label.rect.x, label.rect.y, label.rect.width, label.rect.height);
+    AddOutline(quad, cached.layout, label.style.outlineColor, label.style.outlineWidth, out);
+    out.AddText(quad, cached.layout, label.style.color);
 }
 
 InterfaceDrawer::CachedLayout& InterfaceDrawer::LayoutFor(const void* owner, const LayoutKey& key, bool& stale) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/Rect.h"
@@ -21,6 +22,8 @@ namespace engine {
 
 class Font;
 class Image;
+class Reticle;
+class ScopeMask;
 class Text;
 class Texture;
 class World;
@@ -52,6 +55,9 @@ private:
         bool valid = false;
     };
 
+    static void AddOutline(const Quad2D& quad, const TextLayout& layout, const Color& color, float width, DrawList2D& out);
+    void DrawScopeMask(const ScopeMask& mask, Vec2 screenSize, DrawList2D& out);
+    void DrawReticle(const Reticle& reticle, Vec2 screenSize, DrawList2D& out);
     void DrawFocusFrame(const Rect& screenRect, DrawList2D& out);
     void DrawImage(World& world, const Image& image, Vec2 screenSize, DrawList2D& out);
     void DrawText(World& world, const Text& text, Vec2 screenSize, DrawList2D& out);
@@ -64,6 +70,8 @@ private:
     std::unordered_map<const void*, CachedLayout> layouts_;
     std::uint64_t frame_ = 0;
     LayoutKey scratchKey_;
+    std::vector<Vertex2D> scratchVertices_;
+    std::vector<std::uint32_t> scratchIndices_;
 };
 
 } // namespace engine

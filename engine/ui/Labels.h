@@ -28,6 +28,8 @@ struct LabelStyle {
     bool wrap = true;
     bool richText = true;
     std::string font{};  ///< font asset name; empty for the default font
+    Color outlineColor{0, 0, 0, 0};  ///< a rim around the glyphs; alpha 0: none
+    float outlineWidth = 2;          ///< pixels
 };
 
 struct Label {

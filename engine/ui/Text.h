@@ -33,13 +33,18 @@ public:
     bool wrap = true;
     float lineSpacing = 1;
 
+    /// A rim drawn around the glyphs (alpha 0: none), `outlineWidth` reference pixels wide.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2;
+
     /// The text as runs of one size each.
     std::vector<TextRun> Runs() const;
 
     static void Fields(FieldSet<Text>& f) {
         GraphicFields(f);
         f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment)("font", &Text::font)(
-            "richText", &Text::richText)("wrap", &Text::wrap)("lineSpacing", &Text::lineSpacing);
+            "richText", &Text::richText)("wrap", &Text::wrap)("lineSpacing", &Text::lineSpacing)(
+            "outlineColor", &Text::outlineColor)("outlineWidth", &Text::outlineWidth);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScopeMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,8 @@ void RegisterComponents() {
     registry.Add<Canvas>("Canvas");
     registry.Add<RectTransform>("RectTransform");
     registry.Add<Image>("Image");
+    registry.Add<ScopeMask>("ScopeMask");
+    registry.Add<Reticle>("Reticle");
     registry.Add<Text>("Text");
     registry.Add<Button>("Button");
     registry.Add<Slider>("Slider");

@@ -43,18 +43,26 @@ void ScoreManager::Update() {
 
 void ScoreManager::LateUpdate() {
     engine::World& w = world();
-    engine::LabelStyle style{.fontSize = 35,
-                             .color = engine::Color::Black(),
+    // White with a dark rim reads over a noon sky and a night street alike; sizes follow the
+    // screen's height (laid out for 720 pixels).
+    const engine::Vec2 screen = engine::UiSystem::Of(w).screenSize();
+    const float k = screen.y > 0 ? screen.y / 720.0f : 1.0f;
+    const auto px = [k](float v) { return v * k; };
+    engine::LabelStyle style{.fontSize = static_cast<int>(px(34)),
+                             .color = engine::Color::White(),
                              .alignment = engine::TextAlignment::MiddleLeft,
-                             .font = skin};
-    engine::Labels::Draw(w, {20, 20, 300, 40}, fmt::format("SCORE {}", Score), style);
-    style.fontSize = 20;
-    engine::Labels::Draw(w, {20, 60, 300, 40}, fmt::format("BEST {} M.", Floor(BestDistance)), style);
+                             .font = skin,
+                             .outlineColor = {0, 0, 0, 0.85f},
+                             .outlineWidth = px(2)};
+    engine::Labels::Draw(w, {px(24), px(16), px(360), px(44)}, fmt::format("SCORE {}", Score), style);
+    style.fontSize = static_cast<int>(px(22));
+    engine::Labels::Draw(w, {px(24), px(62), px(360), px(30)}, fmt::format("BEST {} M.", Floor(BestDistance)), style);
     if (showdistance) {
-        const engine::Vec2 screen = engine::UiSystem::Of(w).screenSize();
-        style.fontSize = 35;
+        // Below the crosshair and clear of the hit labels above it.
+        style.fontSize = static_cast<int>(px(34));
         style.alignment = engine::TextAlignment::MiddleCenter;
-        engine::Labels::Draw(w, {screen.x / 2 - 150, screen.y / 2 - 50, 300, 100},
+        style.color = {1, 0.82f, 0.2f, 1};
+        engine::Labels::Draw(w, {screen.x / 2 - px(160), screen.y / 2 + px(70), px(320), px(100)},
                              fmt::format("{} M.\n+{}", Floor(lastestDistance), scorePlus), style);
     }
 }

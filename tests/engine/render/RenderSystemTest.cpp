@@ -1,5 +1,8 @@
 // Whole worlds drawn through the RenderSystem: scene components and the interface, on pixels.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "GlFixture.h"
 #include "engine/core/World.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ScopeMask.h"
 #include "engine/ui/UiSystem.h"
 
 using engine::Color;
@@ -236,4 +240,91 @@ TEST_F(RenderSystemTest, LabelsDrawOnTopOfTheInterfaceForTheFrameTheyAreAdded) {
         for (int x = 0; x < frame_.width; ++x) darkOutside += PixelAt(withLabel, x, y).r < 128;
     EXPECT_EQ(darkOutside, 0);
     EXPECT_EQ(PixelAt(Frame(), 40, 40).r, 255) << "not drawn again: gone next frame";
+}
+
+namespace {
+
+/// WCAG contrast ratio of two colours (1 to 21).
+float Contrast(const Rgb& a, const Rgb& b) {
+    const auto luminance = [](const Rgb& c) {
+        const auto channel = [](int v) {
+            const float s = static_cast<float>(v) / 255.0f;
+            return s <= 0.03928f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// The lightest and darkest pixels of a rectangle.
+std::pair<Rgb, Rgb> Extremes(const engine::Texture& image, int x, int y, int w, int h) {
+    Rgb light{0, 0, 0}, dark{255, 255, 255};
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) {
+            const Rgb c = PixelAt(image, px, py);
+            if (c.r + c.g + c.b > light.r + light.g + light.b) light = c;
+            if (c.r + c.g + c.b < dark.r + dark.g + dark.b) dark = c;
+        }
+    return {light, dark};
+}
+
+} // namespace
+
+TEST_F(RenderSystemTest, TheScopeMaskLeavesTheCornersBlackAndTheCentreClear) {
+    engine::Camera& camera = MakeCamera();
+    camera.backgroundColor = Color::White();
+    GameObject& overlay = MakeRect("Scope", 0, 0, static_cast<float>(frame_.width), static_cast<float>(frame_.height));
+    auto& mask = overlay.AddComponent<engine::ScopeMask>();
+    const engine::Texture picture = Frame();
+    const float radius = mask.radius * static_cast<float>(std::min(frame_.width, frame_.height));
+    for (const auto& [x, y] : {std::pair{1, 1}, {frame_.width - 2, 1}, {1, frame_.height - 2},
+                               {frame_.width - 2, frame_.height - 2}, {cx(), 1}, {cx() + static_cast<int>(radius) + 3, cy()}})
+        EXPECT_TRUE(IsBlack(PixelAt(picture, x, y))) << "outside the circle at " << x << "," << y << ": " << PixelAt(picture, x, y);
+    EXPECT_EQ(PixelAt(picture, cx(), cy()).r, 255) << "the centre is clear";
+    EXPECT_GT(PixelAt(picture, cx() + static_cast<int>(radius * 0.6f), cy()).r, 245) << "inside the vignette's reach";
+    const int rim = PixelAt(picture, cx() + static_cast<int>(radius * 0.95f), cy()).r;
+    EXPECT_LT(rim, 220) << "the vignette darkens toward the rim";
+    EXPECT_GT(rim, 40) << "but does not close it";
+
+    auto& reticle = overlay.AddComponent<engine::Reticle>();
+    reticle.postStart = 0.9f;
+    const engine::Texture withReticle = Frame();
+    EXPECT_TRUE(IsBlack(PixelAt(withReticle, cx(), cy() - 10))) << "the cross";
+    EXPECT_EQ(PixelAt(withReticle, cx() + 10, cy() + 10).r, 255) << "clear between the lines";
+}
+
+TEST_F(RenderSystemTest, OutlinedTextKeepsItsContrastOverAWhiteAndABlackLevel) {
+    engine::Camera& camera = MakeCamera();
+    auto& text = MakeRect("Score", 10, 40, 140, 40).AddComponent<engine::Text>();
+    text.text = "SCORE 350";
+    text.fontSize = 24;
+    text.alignment = engine::TextAlignment::MiddleCenter;
+    text.color = Color::White();
+    struct Case {
+        Color background;
+        bool outline;
+        bool readable;
+    };
+    const Case cases[] = {
+        {Color::White(), false, false},  // plain white text vanishes on a bright sky
+        {Color::White(), true, true},
+        {Color::Black(), true, true},
+        {Color{0.55f, 0.6f, 0.7f, 1}, true, true},  // a grey-blue haze
+    };
+    for (const Case& c : cases) {
+        camera.backgroundColor = c.background;
+        text.outlineColor = c.outline ? Color{0, 0, 0, 0.85f} : Color{0, 0, 0, 0};
+        const engine::Texture picture = Frame();
+        const auto [light, dark] = Extremes(picture, 10, 40, 140, 40);
+        const Rgb background = PixelAt(picture, 2, 2);
+        // The glyphs' light core against whatever lies right next to it: the rim if there is
+        // one, else the level itself.
+        const float contrast = Contrast(light, c.outline ? dark : background);
+        SCOPED_TRACE(::testing::Message() << "background " << background << " light " << light << " dark " << dark);
+        if (c.readable)
+            EXPECT_GE(contrast, 4.5f);
+        else
+            EXPECT_LT(contrast, 1.5f);
+    }
 }

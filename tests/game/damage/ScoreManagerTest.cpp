@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Labels.h"
+#include "engine/ui/UiSystem.h"
 #include "game/damage/ScoreManager.h"
 
 namespace {
@@ -56,19 +57,30 @@ TEST_F(ScoreManagerTest, AKillAddsUpKeepsTheBestAndShowsForThreeSeconds) {
     EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"SCORE 180", "BEST 123 M."}));
 }
 
-TEST_F(ScoreManagerTest, LabelsSitWhereTheScreenSaysAndTheDistanceIsCentred) {
-    world.Tick(1.0 / 60);
-    scores.AddScore(10, 12);
-    world.Tick(1.0 / 60);
-    const auto& labels = engine::Labels::Of(world).items();
-    ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0].rect, (engine::Rect{20, 20, 300, 40}));
-    EXPECT_EQ(labels[0].style.fontSize, 35);
-    EXPECT_EQ(labels[0].style.color, engine::Color::Black());
-    EXPECT_EQ(labels[1].rect, (engine::Rect{20, 60, 300, 40}));
-    EXPECT_EQ(labels[1].style.fontSize, 20);
-    EXPECT_EQ(labels[2].rect, (engine::Rect{1280 / 2 - 150, 720 / 2 - 50, 300, 100}));
-    EXPECT_EQ(labels[2].style.alignment, engine::TextAlignment::MiddleCenter);
+TEST_F(ScoreManagerTest, LabelsAreRimmedWhiteTextSizedToTheScreenAndThePopupClearsTheCrosshair) {
+    for (const float height : {720.0f, 1440.0f}) {
+        SCOPED_TRACE(height);
+        const float k = height / 720;
+        engine::UiSystem::Of(world).SetScreenSize({height * 16 / 9, height});
+        world.Tick(1.0 / 60);
+        scores.AddScore(10, 12);
+        world.Tick(1.0 / 60);
+        const auto& labels = engine::Labels::Of(world).items();
+        ASSERT_EQ(labels.size(), 3u);
+        for (const engine::Label& label : labels) {
+            EXPECT_GT(label.style.color.r + label.style.color.g, 1.5f) << label.text << ": light text";
+            EXPECT_GT(label.style.outlineColor.a, 0.5f) << label.text << ": with a dark rim";
+            EXPECT_LT(label.style.outlineColor.r + label.style.outlineColor.g + label.style.outlineColor.b, 0.3f);
+        }
+        EXPECT_EQ(labels[0].text.rfind("SCORE ", 0), 0u);
+        EXPECT_NEAR(labels[0].style.fontSize, 34 * k, 1);
+        EXPECT_LT(labels[0].rect.yMax(), labels[1].rect.y + 1) << "SCORE above BEST, not over it";
+        const engine::Rect popup = labels[2].rect;
+        EXPECT_NEAR(popup.center().x, height * 16 / 9 / 2, 1) << "centred across";
+        EXPECT_GT(popup.y, height / 2 + 24 * k) << "below the crosshair";
+        EXPECT_LT(popup.yMax(), height) << "on screen";
+        EXPECT_EQ(labels[2].style.alignment, engine::TextAlignment::MiddleCenter);
+    }
 }
 
 } // namespace
