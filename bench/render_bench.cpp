@@ -38,6 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScopeMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/RectTransform.h"
@@ -290,6 +291,22 @@ int main(int argc, char** argv) {
         eye->GetComponent<engine::ColorFilter>()->SetEnabled(false);
         eye->GetComponent<engine::FocusBlur>()->SetEnabled(true);
         Report("  + focus blur", Measure(world, *context.value(), frames), *renderer.value());
+        eye->GetComponent<engine::FocusBlur>()->SetEnabled(false);
+        {
+            // The raised scope: a black surround with a vignetted rim and a mil reticle over
+            // the whole screen, on a canvas of its own.
+            engine::GameObject& scope = world.CreateObject("Scope");
+            auto& rect = scope.AddComponent<engine::RectTransform>();
+            rect.anchorMin = {0, 0};
+            rect.anchorMax = {1, 1};
+            rect.sizeDelta = {0, 0};
+            scope.AddComponent<engine::Canvas>();
+            scope.AddComponent<engine::ScopeMask>();
+            scope.AddComponent<engine::Reticle>();
+            Report("  + scope overlay", Measure(world, *context.value(), frames), *renderer.value());
+            world.Destroy(scope);
+            world.Tick(1.0 / 60);
+        }
 
         engine::Renderer& draw = *renderer.value();
         const double drawing = AllocationsPer([&] { draw.Draw(system.frame()); });

@@ -37,6 +37,8 @@ constexpr float kReloadDone = 0.8f;
 constexpr float kLowestPitch = 0.5f;
 /// Delay of a plain shot's flight (game seconds).
 constexpr float kPlainShotDelay = 0.01f;
+/// Sparks of the muzzle flash of a shot.
+constexpr int kMuzzleFlashParticles = 12;
 constexpr const char* kAnimalCameraName = "AnimalCamera";
 
 void SetObjectActive(engine::Component* component, bool active) {
@@ -352,6 +354,11 @@ void Gun::Shoot() {
         PlaySound(SoundGunFire);
         for (int i = 0; i < BulletNum; ++i)
             if (Bullets) FireBullet();
+        // Every shot flashes at the muzzle; a camera launch keeps the glow on through its glide.
+        if (fireGlow && !follow::followChk) {
+            fireGlow->Emit(kMuzzleFlashParticles);
+            fireGlow->Stop();
+        }
         boltout = false;
         if (engine::Animation* clips = animation()) {
             clips->Stop();
@@ -424,6 +431,8 @@ void Gun::StartCameraLaunch() {
 void Gun::bulletOn() {
     if (!bullet) return;
     if (auto* flight = bullet->GetComponent<AS_Bullet>()) flight->SetEnabled(true);
+    // The trail is the shot's tracer: the player sees where the round went.
+    if (auto* trail = bullet->GetComponent<engine::TrailRenderer>()) trail->SetEnabled(true);
 }
 
 engine::Sequence Gun::GunParts() {
