@@ -55,7 +55,36 @@ std::shared_ptr<const AnimationClip> Animator::FindClip(std::string_view name) c
 void Animator::Awake() { Build(); }
 
 void Animator::OnEnable() {
-    if (Build() && current_ < 0) Enter(controller->defaultStateIndex(), 0);
+    if (Build() && current_ < 0) EnterFirstState();
+}
+
+void Animator::EnterFirstState() {
+    int first = controller->defaultStateIndex();
+    if (!startState.empty()) {
+        if (const int named = controller->FindState(startState); named >= 0)
+            first = named;
+        else
+            Report(fmt::format("startState: no state named {}; starting in the default state", Quoted(startState)));
+    }
+    Enter(first, fadeIn);
+    if (!offsetStart) return;
+    if (AnimationState* state = player_.Find(currentState())) {
+        // A fraction of a pass from the path's characters: stable from run to run.
+        std::uint32_t hash = 2166136261u;
+        for (char c : PathOf(gameObject())) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        state->SetNormalizedTime(static_cast<float>(hash % 1000u) / 1000.0f);
+    }
+}
+
+bool Animator::CrossFade(std::string_view stateName, float fadeSeconds) {
+    if (!Build()) return false;
+    const int state = controller->FindState(stateName);
+    if (state < 0) {
+        Report(fmt::format("no state named {}", Quoted(stateName)));
+        return false;
+    }
+    if (state != current_) Enter(state, fadeSeconds);
+    return true;
 }
 
 void Animator::LateUpdate() {

@@ -32,10 +32,25 @@ public:
     std::shared_ptr<const AnimatorController> controller;
     /// Clips its states may name before those of an Animation on the same object.
     std::vector<std::shared_ptr<const AnimationClip>> clips;
+    /// The state entered first; "" for the controller's default. Lets one controller serve
+    /// characters that start in different stances ("Phone", "Crouch"...).
+    std::string startState;
+    /// Seconds of game time over which the first state blends in from the pose the parts
+    /// already have; 0 starts it at once. A dead body that took the pose of the moment of death
+    /// falls from that pose.
+    float fadeIn = 0;
+    /// Starts the first state's clip part-way, at a point taken from the object's path, so a
+    /// crowd built from one template does not move in step.
+    bool offsetStart = false;
 
     static void Fields(FieldSet<Animator>& f) {
-        f("controller", &Animator::controller, FieldFlags::Required)("clips", &Animator::clips);
+        f("controller", &Animator::controller, FieldFlags::Required)("clips", &Animator::clips)(
+            "startState", &Animator::startState)("fadeIn", &Animator::fadeIn)("offsetStart", &Animator::offsetStart);
     }
+
+    /// Goes to a state by name, blending over `fadeSeconds` (0: at once), the way a transition
+    /// to it would; a state already current goes on. False (logged once) if there is none.
+    bool CrossFade(std::string_view stateName, float fadeSeconds = 0.25f);
 
     // Parameters. An unknown name, or one of another type, is logged once and ignored (reads 0).
     void SetFloat(std::string_view name, float value);
@@ -72,6 +87,7 @@ private:
     bool Holds(const AnimatorCondition& condition) const;
     void TryTransitions();
     void Enter(int state, float fadeSeconds);
+    void EnterFirstState();
     void Report(const std::string& problem) const;
 
     ClipPlayer player_;

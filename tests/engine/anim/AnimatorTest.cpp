@@ -277,5 +277,65 @@ TEST_F(AnimatorTest, UnknownParametersAndMissingClipsAreLoggedOnce) {
                                              "/Dog: Animator: \"Died\" is a bool parameter, not a float"}));
 }
 
+TEST_F(AnimatorTest, StartsInTheNamedStateAndGoesToStatesByName) {
+    world.log().AddSink([this](std::string_view line) { log.emplace_back(line); });
+    Animator& animator = AddFilled<Animator>(dog, [](Animator& a) {
+        a.controller = Controller(kDogTable);
+        a.clips = DogClips();
+        a.startState = "Run";
+    });
+    EXPECT_EQ(animator.currentState(), "Run");
+    EXPECT_TRUE(animator.CrossFade("Attack", 0));
+    EXPECT_EQ(animator.currentState(), "Attack");
+    EXPECT_FALSE(animator.CrossFade("Sleep"));
+    EXPECT_EQ(animator.currentState(), "Attack");
+
+    GameObject& other = world.CreateObject("Other");
+    Animator& fallback = AddFilled<Animator>(other, [](Animator& a) {
+        a.controller = Controller(kDogTable);
+        a.clips = DogClips();
+        a.startState = "Nap";
+    });
+    EXPECT_EQ(fallback.currentState(), "Idle");
+    EXPECT_EQ(log, (std::vector<std::string>{"/Dog: Animator: no state named \"Sleep\"",
+                                             "/Other: Animator: startState: no state named \"Nap\"; starting in the default state"}));
+}
+
+TEST_F(AnimatorTest, FadeInBlendsTheFirstStateFromThePoseThePartsHave) {
+    // A body posed by someone else (a dead body copying the pose of the moment of death).
+    GameObject& arm = world.CreateObject("Arm", &dog.transform());
+    arm.transform().SetLocalPosition({0, 1, 0});
+    auto fall = Clip(R"({"name": "Fall", "length": 1, "wrapMode": "clampForever",
+                         "curves": [{"path": "Arm", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 0]}]}]})");
+    constexpr const char* table = R"({"states": [{"name": "Down", "clip": "Fall"}]})";
+    AddFilled<Animator>(dog, [&](Animator& a) {
+        a.controller = Controller(table);
+        a.clips = {fall};
+        a.fadeIn = 0.5f;
+    });
+    RunFrames(world, 1);
+    EXPECT_GT(arm.transform().localPosition().y, 0.9f) << "starts from where the arm was";
+    RunFrames(world, 14);
+    EXPECT_NEAR(arm.transform().localPosition().y, 0.5f, 0.05f);
+    RunFrames(world, 30);
+    EXPECT_NEAR(arm.transform().localPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, OffsetStartsDifferByObjectAndRepeatFromRunToRun) {
+    auto first = [&](const char* name) {
+        World w;
+        GameObject& object = w.CreateObject(name);
+        Animator& a = AddFilled<Animator>(object, [](Animator& x) {
+            x.controller = Controller(kDogTable);
+            x.clips = DogClips();
+            x.offsetStart = true;
+        });
+        return a.normalizedTime();
+    };
+    EXPECT_EQ(first("Guard_1"), first("Guard_1"));
+    EXPECT_NE(first("Guard_1"), first("Guard_2"));
+    EXPECT_NE(first("Guard_1"), 0);
+}
+
 } // namespace
 } // namespace engine::animtest
