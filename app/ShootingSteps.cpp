@@ -1,6 +1,6 @@
 // Scenario steps that play the rifle: look, fire, zoom, and watch the fields of behaviours.
 //
-//   {"aim": "Level_01/Targets/Target_A/Head"}   turns the view so the crosshair rests on it
+//   {"aim": "Level_01/Targets/Target_A/Armature/Hips/Spine/Chest/Neck/Head/Head"}   turns the view so the crosshair rests on it
 //   {"press": "Fire1"}, {"hold": "Fire1", "seconds": 0.5}   buttons (Fire1, Fire2, Jump) or keys
 //   {"drag": {"from": [0.5, 0.5], "to": [0.6, 0.5], "seconds": 0.3}}   a finger, screen fractions
 //   {"scope": 2}                                 raises the scope and selects zoom step 2

@@ -112,7 +112,7 @@ int BulletCameraShot(int repeats) {
     long frames = 0;
     for (int i = 0; i < repeats; ++i) {
         Level level;
-        level.Aim("Level_01/Targets/Target_A/Head");
+        level.Aim("Level_01/Targets/Target_A/Armature/Hips/Spine/Chest/Neck/Head/Head");
         level.rifle().simpleAim->color = engine::Color::Green();
         game::DamageManager* target = level.world().Find("Level_01/Targets/Target_A")->GetComponent<game::DamageManager>();
         const double start = CpuSeconds();

@@ -36,8 +36,8 @@ std::vector<std::string> LoadGameContent(engine::World& world, const std::filesy
     // Assets first: templates and scenes name them, and their checks look them up.
     engine::ClipSynthesizer::AddAll(world.assets());
     std::vector<std::string> errors = engine::LoadRenderAssets(world, contentDir);
-    for (std::string& e : engine::anim::LoadAnimationFolder(world, contentDir / "animation")) errors.push_back(std::move(e));
     for (std::string& e : engine::model::LoadModelFolder(world, contentDir / "models")) errors.push_back(std::move(e));
+    for (std::string& e : engine::anim::LoadAnimationFolder(world, contentDir / "animation")) errors.push_back(std::move(e));
     for (std::string& e : engine::SceneLoader::LoadContent(world, contentDir)) errors.push_back(std::move(e));
     std::error_code ec;
     if (!std::filesystem::is_directory(contentDir / "scenes", ec))

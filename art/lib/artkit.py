@@ -124,7 +124,7 @@ class Body:
             f.material_index = m
             f.smooth = smooth
 
-    def limb(self, a, b, r1, r2, bone, mat, segments=8, flat=1.0, smooth=False, blend=None, twist=0.0):
+    def limb(self, a, b, r1, r2, bone, mat, segments=12, flat=1.0, smooth=False, blend=None, twist=0.0):
         """A tapered tube from point a (radius r1) to b (radius r2); `flat` squashes it front to
         back (1 round)."""
         a, b = Vector(a), Vector(b)
@@ -150,7 +150,7 @@ class Body:
                     v.co.y = c.y + (v.co.y - c.y) * taper[1]
         self._finish(ret["verts"], bone, mat, False, blend)
 
-    def ball(self, center, radius, bone, mat, segments=8, rings=6, scale=(1, 1, 1), smooth=True):
+    def ball(self, center, radius, bone, mat, segments=12, rings=8, scale=(1, 1, 1), smooth=True):
         m = Matrix.Translation(center) @ Matrix.Diagonal((*scale, 1))
         ret = bmesh.ops.create_uvsphere(self.bm, u_segments=segments, v_segments=rings, radius=radius, matrix=m)
         self._finish(ret["verts"], bone, mat, smooth)

@@ -44,7 +44,7 @@ def base_body(body, m, slim=1.0, skirt=False, short_sleeves=False):
     hair to materials."""
     b = body
     # Head, neck and hair.
-    b.ball((0, -0.005, 1.665), 0.112, "Head", m["skin"], segments=10, rings=8, scale=(0.88, 0.95, 1.1))
+    b.ball((0, -0.005, 1.665), 0.112, "Head", m["skin"], segments=16, rings=12, scale=(0.88, 0.95, 1.1))
     b.box((0, -0.1, 1.655), (0.04, 0.04, 0.05), "Head", m["skin"])  # nose
     b.limb((0, 0, 1.44), (0, 0, 1.57), 0.05 * slim, 0.045 * slim, "Neck", m["skin"], segments=6)
     # Torso: chest, belly, pelvis.
@@ -278,7 +278,7 @@ def make(name, dress, folder, with_clips):
             made[slot] = made.get(slot) or artkit.material(slot.capitalize(), color)
         return made
 
-    body = artkit.Body("Body")
+    body = artkit.Body("Mesh")
     dress(body, mats)
     mesh = body.build(rig)
     print(name, artkit.Body.triangles(mesh), "triangles")
