@@ -37,27 +37,55 @@ def reset():
 
 
 # ---- Materials --------------------------------------------------------------------------------
+# A model's surfaces share one material whose texture is a small palette, one texel a colour:
+# every face samples the texel of its colour, so a whole character is one draw.
 
-def _linear(c):
-    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+class Swatch:
+    """One colour of a model's palette. `color` is "#rrggbb" as it should look on screen."""
+
+    def __init__(self, name, color):
+        self.name = name
+        self.rgb = tuple(int(color[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
 
 
-def material(name, color, emission=None, roughness=0.8):
-    """A plain surface. `color` is "#rrggbb" as it should look on screen (Blender stores linear
-    colour; the engine converts back)."""
+def material(name, color):
+    return Swatch(name, color)
+
+
+PALETTE = 8  # texels a side: up to 64 colours a model
+
+
+def palette_material(name, swatches):
+    """The model's one material: a PALETTE x PALETTE texture of the swatches, sampled without
+    blending so each face shows exactly its colour."""
+    if len(swatches) > PALETTE * PALETTE:
+        raise ValueError(f"{name}: {len(swatches)} colours, at most {PALETTE * PALETTE}")
+    image = bpy.data.images.new(name, PALETTE, PALETTE, alpha=False)
+    pixels = [0.0] * (PALETTE * PALETTE * 4)
+    for i, sw in enumerate(swatches):
+        pixels[i * 4:i * 4 + 4] = (*sw.rgb, 1.0)
+    for i in range(len(swatches), PALETTE * PALETTE):
+        pixels[i * 4 + 3] = 1.0
+    image.pixels = pixels
+    image.pack()
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
-    bsdf = mat.node_tree.nodes["Principled BSDF"]
-    rgb = [_linear(int(color[i:i + 2], 16) / 255.0) for i in (1, 3, 5)]
-    bsdf.inputs["Base Color"].default_value = (*rgb, 1.0)
-    bsdf.inputs["Roughness"].default_value = roughness
-    bsdf.inputs["Metallic"].default_value = 0.0
+    nodes = mat.node_tree.nodes
+    bsdf = nodes["Principled BSDF"]
+    bsdf.inputs["Roughness"].default_value = 0.8
     bsdf.inputs["Specular"].default_value = 0.2
-    if emission:
-        em = [_linear(int(emission[i:i + 2], 16) / 255.0) for i in (1, 3, 5)]
-        bsdf.inputs["Emission"].default_value = (*em, 1.0)
-    mat.diffuse_color = (*rgb, 1.0)
+    tex = nodes.new("ShaderNodeTexImage")
+    tex.image = image
+    tex.interpolation = "Closest"
+    tex.extension = "EXTEND"
+    mat.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
     return mat
+
+
+def palette_uv(index):
+    """The middle of swatch `index`'s texel, in Blender's texture space (v up)."""
+    return ((index % PALETTE + 0.5) / PALETTE, (index // PALETTE + 0.5) / PALETTE)
 
 
 # ---- Armatures --------------------------------------------------------------------------------
@@ -97,10 +125,10 @@ class Body:
             self.groups.append(bone)
         return self.groups.index(bone)
 
-    def _material(self, mat):
-        if mat not in self.materials:
-            self.materials.append(mat)
-        return self.materials.index(mat)
+    def _material(self, swatch):
+        if swatch not in self.materials:
+            self.materials.append(swatch)
+        return self.materials.index(swatch)
 
     def _finish(self, verts, bone, mat, smooth, blend=None):
         """Weights and material for a new part. `blend` = (other bone, point, radius): vertices
@@ -156,12 +184,17 @@ class Body:
         self._finish(ret["verts"], bone, mat, smooth)
 
     def build(self, rig):
-        """The mesh object, parented to `rig` and deformed by it."""
+        """The mesh object, parented to `rig` and deformed by it, with its palette material."""
+        uv = self.bm.loops.layers.uv.verify()
+        for f in self.bm.faces:
+            at = palette_uv(f.material_index)
+            for loop in f.loops:
+                loop[uv].uv = at
+            f.material_index = 0
         mesh = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(mesh)
         self.bm.free()
-        for mat in self.materials:
-            mesh.materials.append(mat)
+        mesh.materials.append(palette_material("Palette", self.materials))
         obj = bpy.data.objects.new(self.name, mesh)
         bpy.context.scene.collection.objects.link(obj)
         for bone in self.groups:

@@ -128,10 +128,10 @@ def woman(b, mats):
 def worker(b, mats):
     m = mats(skin="#8d5a3b", top="#7d7f82", sleeve="#7d7f82", bottom="#2f4f9c", shoes="#5a3a1f", hair="#111111")
     base_body(b, m)
-    vest = artkit.material("HiVis", "#ff7314", emission="#2a1000")
+    vest = artkit.material("HiVis", "#ff7314")
     b.box((0, 0, 1.29), (0.4, 0.232, 0.31), "Chest", vest, taper=(1.04, 1.0))
     b.box((0, 0, 1.14), (0.34, 0.21, 0.15), "Spine", vest)
-    stripe = artkit.material("Stripe", "#e9e9e9", emission="#303030")
+    stripe = artkit.material("Stripe", "#e9e9e9")
     b.box((0, 0, 1.2), (0.41, 0.24, 0.03), "Chest", stripe)
     hat = artkit.material("Hardhat", "#ffd21a")
     b.ball((0, 0, 1.72), 0.125, "Head", hat, segments=10, rings=5, scale=(1.0, 1.05, 0.8))
