@@ -68,6 +68,11 @@ def base_body(body, m, slim=1.0, skirt=False, short_sleeves=False):
         b.box((s * 0.1, -0.04, 0.045), (0.1, 0.25, 0.09), f"Foot_{side}", m["shoes"], taper=(0.9, 0.9))
 
 
+def phone(b):
+    """A phone held in the right hand (the Phone clip brings it to the ear)."""
+    b.box((-0.25, -0.035, 0.83), (0.02, 0.065, 0.12), "Hand_R", artkit.material("Phone", "#0c0c0e"))
+
+
 def suit(b, mats):
     m = mats(skin="#d9a77f", top="#2a2c33", sleeve="#2a2c33", bottom="#24262c", shoes="#111111", hair="#1a1410")
     base_body(b, m)
@@ -75,6 +80,7 @@ def suit(b, mats):
     b.box((0, -0.108, 1.33), (0.12, 0.012, 0.2), "Chest", artkit.material("Shirt", "#f2f2f2"), taper=(0.2, 1.0))
     b.box((0, -0.115, 1.32), (0.035, 0.012, 0.2), "Chest", artkit.material("Tie", "#b3141b"), taper=(0.6, 1.0))
     b.box((0, -0.1, 1.685), (0.15, 0.02, 0.035), "Head", artkit.material("Glasses", "#050505"))
+    phone(b)
 
 
 def jacket(b, mats):
@@ -123,6 +129,7 @@ def woman(b, mats):
     b.limb((0, 0, 1.02), (0, 0, 0.58), 0.15, 0.26, "Hips", m["bottom"], segments=10, flat=0.75)
     b.ball((0, 0.02, 1.7), 0.118, "Head", m["hair"], segments=10, rings=6, scale=(0.95, 1.0, 0.85))
     b.box((0, 0.085, 1.5), (0.16, 0.06, 0.3), "Head", m["hair"], taper=(1.2, 1.0))
+    phone(b)
 
 
 def worker(b, mats):
@@ -136,6 +143,7 @@ def worker(b, mats):
     hat = artkit.material("Hardhat", "#ffd21a")
     b.ball((0, 0, 1.72), 0.125, "Head", hat, segments=10, rings=5, scale=(1.0, 1.05, 0.8))
     b.limb((0, -0.02, 1.71), (0, -0.02, 1.72), 0.15, 0.15, "Head", hat, segments=10, flat=1.1)
+    phone(b)
 
 
 def mannequin(b, mats):
@@ -220,7 +228,7 @@ def clips(rig):
     artkit.clip(rig, "Run", [(0, contact), (5, passing), (10, mirror(contact)), (15, mirror(passing)), (20, contact)],
                 wrap="loop", events=[(0, "Footstep"), (10, "Footstep")])
 
-    phone = P(UpperArm_R=(-35, 35, -10), LowerArm_R=(-135, 0, 0), Hand_R=(0, 0, -20), Head=(0, -8, 0),
+    phone = P(UpperArm_R=(-38, 24, -10), LowerArm_R=(-138, 0, 0), Hand_R=(0, 0, -20), Head=(0, -8, 0),
               UpperArm_L=(0, -6, 0), LowerArm_L=(-25, 0, 0))
     phone_talk = merge(phone, P(Head=(-4, -10, 8), LowerArm_L=(-55, 0, 10), UpperArm_L=(-10, -10, 0)))
     phone_nod = merge(phone, P(Head=(6, -6, -4), Chest=(-2, 0, -4)))
