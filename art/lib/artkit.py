@@ -185,6 +185,9 @@ class Body:
 
     def build(self, rig):
         """The mesh object, parented to `rig` and deformed by it, with its palette material."""
+        # Triangulated here, the same way every run, so the exporter has nothing to decide and
+        # two exports of one script are the same bytes.
+        bmesh.ops.triangulate(self.bm, faces=self.bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
         uv = self.bm.loops.layers.uv.verify()
         for f in self.bm.faces:
             at = palette_uv(f.material_index)
