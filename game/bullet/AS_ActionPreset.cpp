@@ -6,6 +6,10 @@
 
 namespace game {
 
+engine::Vec3 AS_ActionPreset::Beside(const engine::Vec3& origin, const engine::Transform& axes, float right, float back) {
+    return origin + axes.right() * right - axes.forward() * back;
+}
+
 void AS_ActionPreset::Initialize() {
     ActionCam = world().FindObjectOfType<AS_ActionCamera>();
     cam = world().FindObjectOfType<bulletDetector>();

@@ -50,6 +50,10 @@ public:
 protected:
     void Start() override { Initialize(); }
 
+    /// `origin` + right x `right` - forward x `back`, along the axes of `axes`: where the
+    /// presets put the camera beside and behind a bullet or a target.
+    static engine::Vec3 Beside(const engine::Vec3& origin, const engine::Transform& axes, float right, float back);
+
 private:
     void MarkDetected();
 };

@@ -93,6 +93,9 @@ public:
     void OnTapHome();
     void HeadShotScore();
     void BodyShotScore();
+    /// A cash reward: the hit texts show, `cash` is added to the saved cash, and the texts hide
+    /// 2.5 s later (hitText_Off).
+    void ShotScore(int cash);
     void Lev_Fail_Text();
     void Lev_Fail_Wait();
 
@@ -110,7 +113,6 @@ private:
     void delay();
     void text_off();
     engine::Sequence Loading_off();
-    void ShotScore(int cash);
     void Report(const char* event);
     void SetAudioPaused(bool paused);
 

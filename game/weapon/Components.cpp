@@ -11,7 +11,11 @@
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/CurveSlider.h"
 #include "game/weapon/SmoothFollow.h"
+#include "game/weapon/bulletRayHit1.h"
+#include "game/weapon/bulletRayHit2.h"
+#include "game/weapon/bulletRotate.h"
 #include "game/weapon/camoff.h"
+#include "game/weapon/fireOn.h"
 #include "game/weapon/FPSController.h"
 #include "game/weapon/FPSInputController.h"
 #include "game/weapon/FPSInputControllerMobile.h"
@@ -36,6 +40,11 @@ void RegisterWeaponComponents() {
     registry.Add<CameraFollowRotate>("CameraFollowRotate");
     registry.Add<camoff>("camoff");
     registry.Add<CurveSlider>("CurveSlider");
+    registry.Add<bulletRayHit>("bulletRayHit");
+    registry.Add<bulletRayHit1>("bulletRayHit1");
+    registry.Add<bulletRayHit2>("bulletRayHit2");
+    registry.Add<bulletRotate>("bulletRotate");
+    registry.Add<fireOn>("fireOn");
 }
 
 } // namespace game

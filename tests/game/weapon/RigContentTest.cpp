@@ -13,6 +13,11 @@
 #include "engine/ui/Text.h"
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/bullet/camRAy.h"
+#include "game/bullet/follow.h"
+#include "game/weapon/SmoothFollow.h"
+#include "game/weapon/bulletDetector.h"
+#include "game/weapon/bulletRayHit1.h"
+#include "game/weapon/bulletRotate.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
 #include "game/ui/GamePlay_UI_Handler.h"
@@ -76,6 +81,31 @@ TEST_F(GamePlayScene, TheAimRayRidesThePlayersViewAndPaintsTheRiflesAimDot) {
     EXPECT_FALSE(animator->enabled());  // the aim rests on the ground: no target
     EXPECT_EQ(aim->simpleAim->color, engine::Color::Red());
     EXPECT_FALSE(aim->showDistance->gameObject().activeSelf());
+}
+
+TEST_F(GamePlayScene, TheBulletCameraIsWiredThroughTheRigAndTheBulletTemplate) {
+    auto* action = world.FindObjectOfType<game::AS_ActionCamera>();
+    ASSERT_TRUE(action);
+    std::vector<std::string> presets;
+    for (const auto& preset : action->ActionPresets) presets.push_back(preset ? preset->gameObject().name() : "(none)");
+    EXPECT_EQ(presets, (std::vector<std::string>{"BulletFollower", "AP_BulletFollowPreset", "AP_BulletFollowPreset1",
+                                                 "AP_FastHit", "AP_HitSlowPreset", "AP_SlowHitPreset", "AP_Slowmotion"}));
+    EXPECT_TRUE(action->RandomIndex);
+    EXPECT_TRUE(dynamic_cast<game::follow*>(game::bulletDetector::instance->ActionPresets.get()));
+    auto* chase = game::Gun::instance->followCam->gameObject().GetComponent<game::SmoothFollow>();
+    ASSERT_TRUE(chase);
+    EXPECT_FALSE(chase->enabled());
+
+    // The approach detector steps before the main one, so near the target each step ends on the
+    // close ray's deeper slow motion.
+    engine::GameObject& shot = world.Instantiate(*game::Gun::instance->Bullets, {0, 100, 0}, engine::Quat{1, 0, 0, 0});
+    auto* approach = shot.GetComponent<game::bulletRayHit1>();
+    auto* stages = shot.GetComponent<game::bulletRayHit>();
+    ASSERT_TRUE(approach && stages);
+    EXPECT_LT(approach->order(), stages->order());
+    EXPECT_TRUE(shot.transform().Find("Model")->gameObject().GetComponent<game::bulletRotate>());
+    EXPECT_EQ(shot.transform().GetChild(0).gameObject().name(), "Spin");
+    EXPECT_EQ(shot.transform().GetChild(1).gameObject().name(), "Flash");
 }
 
 TEST_F(GamePlayScene, BetweenShotsPlayRunsAtNormalSpeed) {
