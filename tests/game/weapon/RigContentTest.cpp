@@ -14,6 +14,7 @@
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/bullet/camRAy.h"
 #include "game/bullet/follow.h"
+#include "game/weapon/CurveSlider.h"
 #include "game/weapon/SmoothFollow.h"
 #include "game/weapon/bulletDetector.h"
 #include "game/weapon/bulletRayHit1.h"
@@ -95,6 +96,12 @@ TEST_F(GamePlayScene, TheBulletCameraIsWiredThroughTheRigAndTheBulletTemplate) {
     auto* chase = game::Gun::instance->followCam->gameObject().GetComponent<game::SmoothFollow>();
     ASSERT_TRUE(chase);
     EXPECT_FALSE(chase->enabled());
+    // The scope shows its zoom on the curved gauge, driven by the rifle's zoom slider.
+    engine::GameObject* gauge = world.FindIncludingInactive("ShootingControls/ScopeOverlay/ZoomGauge");
+    ASSERT_TRUE(gauge);
+    auto* curve = gauge->GetComponent<game::CurveSlider>();
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->source.get(), game::Gun::instance->mainSlider.get());
 
     // The approach detector steps before the main one, so near the target each step ends on the
     // close ray's deeper slow motion.
