@@ -142,7 +142,10 @@ TEST_F(WindowHostTest, FramesKeepTheTargetRate) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) host_->RunFrame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 5 * 0.04 - 0.005) << "five frames at 25 per second take at least 0.2 s";
+    // The pacer keeps a fixed schedule and lets a late frame catch up, so a first frame that woke
+    // late on a busy machine may shorten the next ones by up to one period: four periods is the
+    // least five paced frames can take (unpaced, five offscreen frames take a few milliseconds).
+    EXPECT_GE(seconds, 4 * 0.04) << "five frames at 25 per second take at least four periods";
 }
 
 TEST_F(WindowHostTest, LeavingTheHostUnhooksItsRenderer) {
