@@ -6,6 +6,7 @@
 
 #include "app/EventRecorder.h"
 #include "app/GameHost.h"
+#include "app/NavMeshBaking.h"
 #include "app/ScenarioRunner.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/store/DataFolder.h"
@@ -87,10 +88,18 @@ std::optional<int> RunWindowMode(const AppOptions& options) {
     return result;
 }
 
+int RunBakeMode(const AppOptions& options) {
+    const NavMeshBakeReport report = BakeNavMeshes(options.contentDir);
+    for (const std::string& line : report.baked) std::printf("baked %s\n", line.c_str());
+    for (const std::string& line : report.errors) std::fprintf(stderr, "sniper: %s\n", line.c_str());
+    return report.errors.empty() ? 0 : 2;
+}
+
 } // namespace
 
 int RunApp(const AppOptions& options) {
     try {
+        if (options.bakeNavMesh) return RunBakeMode(options);
         if (!options.scenario.empty()) return RunScenarioMode(options, options.scenario, false);
         if (options.headless && !options.scene.empty()) return RunSceneMode(options);
         if (!options.headless && !options.demo) {

@@ -29,6 +29,8 @@ struct AppOptions {
     std::uint64_t screenshotFrame = 120;
     /// --content: the content folder.
     std::filesystem::path contentDir;
+    /// --bake-navmesh: writes the levels' nav mesh bakes into the content folder and stops.
+    bool bakeNavMesh = false;
 };
 
 /// Runs what the options ask for; returns the process exit code (0 fine, 1 a scenario step

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", options.demo, "Play the built-in demo");
     auto* screenshot = cli.add_option("--screenshot", options.screenshot, "Windowed: write a frame to this PNG file and stop");
     cli.add_option("--at-frame", options.screenshotFrame, "The frame --screenshot writes (default 120)")->needs(screenshot);
+    cli.add_flag("--bake-navmesh", options.bakeNavMesh, "Bake every level's nav mesh into the content folder");
     cli.add_option("--content", options.contentDir, "Content folder (scenes, templates, scenarios)")
         ->check(CLI::ExistingDirectory);
     try {

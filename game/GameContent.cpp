@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/model/ModelLibrary.h"
+#include "engine/nav/NavMeshBake.h"
 #include "engine/nav/RegisterComponents.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderAssets.h"
@@ -38,6 +39,7 @@ std::vector<std::string> LoadGameContent(engine::World& world, const std::filesy
     std::vector<std::string> errors = engine::LoadRenderAssets(world, contentDir);
     for (std::string& e : engine::model::LoadModelFolder(world, contentDir / "models")) errors.push_back(std::move(e));
     for (std::string& e : engine::anim::LoadAnimationFolder(world, contentDir / "animation")) errors.push_back(std::move(e));
+    for (std::string& e : engine::LoadNavMeshFolder(world, contentDir / "navmesh")) errors.push_back(std::move(e));
     for (std::string& e : engine::SceneLoader::LoadContent(world, contentDir)) errors.push_back(std::move(e));
     std::error_code ec;
     if (!std::filesystem::is_directory(contentDir / "scenes", ec))

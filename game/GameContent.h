@@ -17,7 +17,8 @@ namespace game {
 void RegisterAllComponents();
 
 /// The synthesised sound clips, the drawing assets (content/materials, textures, sprites, fonts),
-/// the shared animation files (content/animation), the templates, then every scene of
+/// the shared animation files (content/animation), the models, the baked nav meshes
+/// (content/navmesh), the templates, then every scene of
 /// `contentDir`/scenes. Returns every error found, each naming its file, object and field.
 std::vector<std::string> LoadGameContent(engine::World& world, const std::filesystem::path& contentDir);
 

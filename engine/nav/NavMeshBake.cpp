@@ -82,7 +82,8 @@ std::vector<std::string> LoadNavMeshFolder(World& world, const std::filesystem::
             errors.push_back(fmt::format("{}: {}", file.string(), problem));
             continue;
         }
-        world.assets().Add(bake->name, std::make_shared<NavMeshBake>(std::move(bake.value())));
+        std::string name = bake->name;
+        world.assets().Add(std::move(name), std::make_shared<NavMeshBake>(std::move(bake.value())));
     }
     return errors;
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -15,14 +16,18 @@ const std::shared_ptr<const NavMesh>& NavMeshSurface::navMesh() {
     if (mesh_ || tried_) return mesh_;
     tried_ = true;
     const std::string where = PathOf(gameObject());
-    if (bake && !ignoreBake_) {
-        Result<std::shared_ptr<NavMesh>> loaded = bake->Mesh();
-        if (loaded) {
-            mesh_ = loaded.value();
-            return mesh_;
+    std::string why = "no bake";
+    if (!bake.empty() && !ignoreBake_) {
+        if (std::shared_ptr<const NavMeshBake> baked = FindBake()) {
+            Result<std::shared_ptr<NavMesh>> loaded = baked->Mesh();
+            if (loaded) {
+                mesh_ = loaded.value();
+                return mesh_;
+            }
+            why = fmt::format("bake \"{}\" unusable: {}", bake, loaded.error());
+        } else {
+            why = fmt::format("no bake \"{}\"", bake);
         }
-        world().log().Write(fmt::format("{}: nav mesh bake \"{}\" unusable ({}); building it now", where, bake->name,
-                                        loaded.error()));
     }
     const NavMeshGeometry geometry = NavMeshGeometry::FromStaticColliders(gameObject(), layerMask);
     Result<std::vector<std::uint8_t>> data = BuildNavMeshData(geometry, settings);
@@ -36,8 +41,12 @@ const std::shared_ptr<const NavMesh>& NavMeshSurface::navMesh() {
         return mesh_;
     }
     mesh_ = built.value();
-    if (!ignoreBake_) world().log().Write(fmt::format("{}: nav mesh built at load (no bake)", where));
+    if (!ignoreBake_) world().log().Write(fmt::format("{}: nav mesh built at load ({})", where, why));
     return mesh_;
+}
+
+std::shared_ptr<const NavMeshBake> NavMeshSurface::FindBake() const {
+    return bake.empty() ? nullptr : world().assets().Find<NavMeshBake>(bake);
 }
 
 void NavMeshSurface::Rebuild() {

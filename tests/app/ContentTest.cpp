@@ -3,6 +3,8 @@
 #include "game/GameContent.h"
 
 #include "app/GameHost.h"
+#include "app/NavMeshBaking.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/store/MemoryStore.h"
 #include "game/level/Game_Controller.h"
@@ -40,6 +42,22 @@ TEST(Content, EverySceneAndTemplateLoadsWithoutErrors) {
     EXPECT_TRUE(world.HasScene("Game_Play"));
     EXPECT_TRUE(world.HasScene("MainMenu"));
     EXPECT_FALSE(world.HasScene("Game_Play.ui"));  // parts are pieces of their scene, not scenes
+}
+
+TEST(Content, EveryLevelHasANavMeshBakeThatMatchesIt) {
+    for (const std::string& stale : StaleNavMeshBakes(kContent))
+        ADD_FAILURE() << stale << " (bake again: scripts/bake-navmesh.sh)";
+    HostOptions options;
+    options.contentDir = kContent;
+    GameHost host(options, std::make_unique<engine::MemoryStore>());
+    host.OpenScene("Game_Play");
+    std::size_t surfaces = 0;
+    for (engine::NavMeshSurface* surface : host.world().FindObjectsOfType<engine::NavMeshSurface>(true)) {
+        ++surfaces;
+        EXPECT_EQ(surface->bake, surface->gameObject().name());
+        EXPECT_FALSE(surface->gameObject().transform().parent()) << "a surface sits on a level root";
+    }
+    EXPECT_EQ(surfaces, 30u);
 }
 
 TEST_F(GamePlayScene, SitsAtBuildIndexFiveAndHoldsThirtyLevelsWithTheirPosts) {

@@ -1,9 +1,13 @@
 // Nav meshes: which colliders a level's mesh is cut from, the builder's refusals, and baked
 // meshes read back (or refused) from their files.
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "NavFixture.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Mover.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
@@ -147,7 +151,8 @@ TEST_F(NavMeshTest, ABakeReadsBackAndABrokenOneIsRefusedSayingWhy) {
     EXPECT_EQ(NavMesh::CheckData(notATile), "nav mesh data is not a Detour tile");
 
     // A surface with a bake loads it and builds nothing.
-    surface->bake = std::make_shared<NavMeshBake>(back.value());
+    world.assets().Add("Level", std::make_shared<NavMeshBake>(back.value()));
+    surface->bake = "Level";
     Box("Wall", {0, 1, 0}, {30, 2, 1});  // not in the bake
     std::vector<std::string> lines;
     world.log().AddSink([&](std::string_view line) { lines.emplace_back(line); });
@@ -156,6 +161,31 @@ TEST_F(NavMeshTest, ABakeReadsBackAndABrokenOneIsRefusedSayingWhy) {
     EXPECT_TRUE(lines.empty());
     // The fingerprint tells a bake from the level it no longer matches.
     EXPECT_NE(NavMeshGeometry::FromStaticColliders(level).Fingerprint(surface->settings), bake.fingerprint);
+}
+
+TEST_F(NavMeshTest, AContentFolderOfBakesLoadsEachByItsNameAndNamesTheBrokenOnes) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("navmesh-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                          "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::remove_all(folder);
+    NavMeshBake bake;
+    bake.tile = BuildNavMeshData(NavMeshGeometry::FromStaticColliders(level), surface->settings).value();
+    for (const char* name : {"Level_A", "Level_B"}) {
+        bake.fingerprint = std::hash<std::string>{}(name);
+        ASSERT_EQ(WriteNavMeshBake(bake, folder / (std::string(name) + ".navmesh")), "");
+    }
+    { std::ofstream(folder / "Broken.navmesh") << "NAVB"; }
+
+    const std::vector<std::string> errors = LoadNavMeshFolder(world, folder);
+    EXPECT_EQ(errors, std::vector<std::string>{(folder / "Broken.navmesh").string() + ": not a baked nav mesh (no NAVB header)"});
+    for (const char* name : {"Level_A", "Level_B"}) {
+        std::shared_ptr<NavMeshBake> loaded = world.assets().Find<NavMeshBake>(name);
+        ASSERT_TRUE(loaded) << name;
+        EXPECT_EQ(loaded->name, name);
+        EXPECT_EQ(loaded->fingerprint, std::hash<std::string>{}(name));
+    }
+    EXPECT_FALSE(world.assets().Find<NavMeshBake>("Broken"));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+// Navigation costs on the game's own levels:
+//   - building a level's nav mesh at load from its colliders (what a level without a bake pays),
+//   - making a level's mesh ready from its bake (what every level pays; goal: at most 50 ms),
+//   - 50 agents walking one level, per frame (goal: at most 0.1 ms of CPU).
+//
+//   navmesh_bench [frames]   (default 3000 frames of the 50 agents)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBake.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshGeometry.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/store/MemoryStore.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
+
+template <class F>
+double MedianMs(int repeats, F&& f) {
+    std::vector<double> ms;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
+    app::HostOptions options;
+    options.contentDir = kContent;
+    app::GameHost host(options, std::make_unique<engine::MemoryStore>());
+    host.OpenScene("Game_Play");
+
+    // The level with the most geometry, and the one with the largest bake.
+    engine::NavMeshSurface* largest = nullptr;
+    std::size_t triangles = 0;
+    std::shared_ptr<const engine::NavMeshBake> biggestBake;
+    for (engine::NavMeshSurface* surface : host.world().FindObjectsOfType<engine::NavMeshSurface>(true)) {
+        const engine::NavMeshGeometry g = engine::NavMeshGeometry::FromStaticColliders(surface->gameObject(), surface->layerMask);
+        if (g.triangleCount() > triangles) triangles = g.triangleCount(), largest = surface;
+        std::shared_ptr<const engine::NavMeshBake> bake = surface->FindBake();
+        if (bake && (!biggestBake || bake->tile.size() > biggestBake->tile.size())) biggestBake = bake;
+    }
+    if (!largest || !biggestBake) {
+        std::fprintf(stderr, "navmesh_bench: no level with a surface and a bake in %s\n", kContent.c_str());
+        return 1;
+    }
+
+    const engine::NavMeshGeometry geometry =
+        engine::NavMeshGeometry::FromStaticColliders(largest->gameObject(), largest->layerMask);
+    const double buildMs = MedianMs(5, [&] {
+        if (!engine::BuildNavMeshData(geometry, largest->settings)) std::abort();
+    });
+    std::printf("%-58s %9.2f ms\n",
+                ("build at load, " + largest->gameObject().name() + " (" + std::to_string(triangles) + " triangles)").c_str(),
+                buildMs);
+    const std::vector<std::uint8_t> file = biggestBake->Serialize();
+    const double loadMs = MedianMs(200, [&] {
+        engine::Result<engine::NavMeshBake> bake = engine::NavMeshBake::Parse("bench", file);
+        if (!bake || !bake->Mesh()) std::abort();
+    });
+    std::printf("%-58s %9.3f ms\n",
+                ("ready from its bake, " + biggestBake->name + " (" + std::to_string(file.size()) + " bytes)").c_str(), loadMs);
+
+    // 50 walkers crossing the largest bake's level, each off to a new random point on arrival.
+    engine::World world;
+    world.assets().Add(biggestBake->name, std::const_pointer_cast<engine::NavMeshBake>(biggestBake));
+    engine::GameObject& level = world.CreateObject("Level");
+    level.AddComponent<engine::NavMeshSurface>().bake = biggestBake->name;
+    const std::shared_ptr<const engine::NavMesh>& mesh = level.GetComponent<engine::NavMeshSurface>()->navMesh();
+    engine::Random random(11);
+    const engine::Vec3 middle{mesh->bounds().center().x, mesh->bounds().min.y, mesh->bounds().center().z};  // on the ground
+    auto somewhere = [&] { return mesh->RandomPointAround(middle, 120, random).value_or(middle); };
+    std::vector<engine::NavMeshAgent*> agents;
+    for (int i = 0; i < 50; ++i) {
+        engine::GameObject& walker = world.CreateObject("Walker", &level.transform());
+        walker.transform().SetPosition(somewhere());
+        engine::NavMeshAgent& agent = walker.AddComponent<engine::NavMeshAgent>();
+        agent.speed = 4;
+        agent.SetDestination(somewhere());
+        agents.push_back(&agent);
+    }
+    world.Tick(1.0 / 60.0);
+    int replans = 0;
+    double seconds = 0;
+    for (int f = 0; f < frames; ++f) {
+        for (engine::NavMeshAgent* agent : agents)
+            if (agent->hasArrived() || !agent->hasPath()) agent->SetDestination(somewhere()), ++replans;
+        const double start = CpuSeconds();
+        world.Tick(1.0 / 60.0);
+        seconds += CpuSeconds() - start;
+    }
+    std::printf("%-58s %9.4f ms  (%d new destinations planned outside the timing)\n", "50 agents walking, CPU per frame",
+                seconds * 1000 / frames, replans);
+    return 0;
+}
