@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Mover.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
@@ -32,11 +34,14 @@ bool PresentUnder(const GameObject& object, const GameObject& root) {
     return true;
 }
 
-// True when the object or an ancestor up to `root` moves itself (or physics moves it).
+// True when the object or an ancestor up to `root` moves itself, is animated, or is moved by
+// physics: characters, vehicles and props, not level architecture.
 bool MovesItself(const GameObject& object, const GameObject& root) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         const GameObject& o = t->gameObject();
-        if (o.GetComponent<Mover>() || o.GetComponent<CharacterController>() || o.GetComponent<Rigidbody>()) return true;
+        if (o.GetComponent<Mover>() || o.GetComponent<CharacterController>() || o.GetComponent<Rigidbody>() ||
+            o.GetComponent<Animator>() || o.GetComponent<Animation>())
+            return true;
         if (&o == &root) return false;
     }
     return false;

@@ -30,8 +30,9 @@ struct NavMeshGeometry {
     void AddMesh(const Mat4& toWorld, const std::vector<Vec3>& meshVertices, const std::vector<std::uint32_t>& meshIndices);
 
     /// The solid colliders under `root` (itself included) that stay put, on the layers of
-    /// `layerMask`: enabled, not triggers, not part of a rigid body, not a character
-    /// controller, and not under an object that moves itself (one holding an engine::Mover).
+    /// `layerMask`: enabled, not triggers, and not on or under an object that moves (one
+    /// holding an engine::Mover, an Animator or Animation, a Rigidbody or a
+    /// CharacterController): the level's architecture, not its characters, vehicles and props.
     /// An object counts as present when it and its ancestors up to `root` are active by
     /// themselves, so an inactive level root collects what its level will hold. Boxes and
     /// meshes are taken as they are; spheres and capsules as their bounding boxes.

@@ -8,6 +8,7 @@
 
 #include "NavFixture.h"
 #include "engine/core/Assets.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/Mover.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
@@ -36,6 +37,9 @@ TEST_F(NavMeshTest, ALevelsMeshIsCutFromTheCollidersThatStayPut) {
     walker.AddComponent<Walks>();
     Box("Hitbox", {0, 1, 0}, {3, 2, 3}, &walker.transform());
     Box("Capsule", {0, 1, 0}, {0.1f, 0.1f, 0.1f}).AddComponent<CharacterController>();
+    GameObject& person = world.CreateObject("Person", &level.transform());
+    person.AddComponent<Animation>();
+    Box("Body", {0, 1, 0}, {3, 2, 3}, &person.transform());
     Box("Off", {0, 1, 0}, {3, 2, 3}).GetComponent<BoxCollider>()->SetEnabled(false);
     Box("Hidden", {0, 1, 0}, {3, 2, 3}).SetActive(false);
     Box("OtherLayer", {0, 1, 0}, {3, 2, 3}).SetLayer(5);
