@@ -3,7 +3,11 @@
 //  1. one frame with a bullet in flight (every behaviour, the physics steps, the bullet's hit ray
 //     and look-ahead): goal at most 0.5 ms of CPU;
 //  2. a whole bullet-camera shot, from the shot through the camera launch (time at 0.01, the follow
-//     camera's 4.5 s glide) and the chase to the head shot that kills: goal at most 0.2 s of CPU.
+//     camera's 4.5 s glide) and the chase with the ray detectors and the bullet-follow preset to the
+//     head shot that kills: goal at most 0.2 s of CPU;
+//  3. a frame in play with the aim ray casting every frame (resting on a target's head, so it
+//     paints, animates and shows every frame), against the same frames without it: goal at most
+//     0.05 ms of CPU more per frame.
 //
 //   shooting_bench [repeats]   (default 10)
 //
@@ -20,6 +24,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Image.h"
+#include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/camRAy.h"
 #include "game/damage/DamageManager.h"
 #include "game/menu/Guns_Selection.h"
 #include "game/state/GlobalScripts.h"
@@ -30,6 +36,7 @@
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
+constexpr const char* kHead = "Level_01/Targets/Target_A/Armature/Hips/Spine/Chest/Neck/Head/Head";
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -112,8 +119,15 @@ int BulletCameraShot(int repeats) {
     long frames = 0;
     for (int i = 0; i < repeats; ++i) {
         Level level;
-        level.Aim("Level_01/Targets/Target_A/Armature/Hips/Spine/Chest/Neck/Head/Head");
-        level.rifle().simpleAim->color = engine::Color::Green();
+        level.Aim(kHead);
+        if (level.rifle().simpleAim->color != engine::Color::Green()) {
+            std::fprintf(stderr, "shooting_bench: the aim ray did not mark the head\n");
+            return 1;
+        }
+        // The bullet follower frames the shot (the first preset), not a random one.
+        game::AS_ActionCamera& action = *game::AS_ActionCamera::instance;
+        action.RandomIndex = false;
+        action.PresetIndex = 0;
         game::DamageManager* target = level.world().Find("Level_01/Targets/Target_A")->GetComponent<game::DamageManager>();
         const double start = CpuSeconds();
         level.rifle().Shoot();
@@ -137,6 +151,31 @@ int BulletCameraShot(int repeats) {
     return 0;
 }
 
+int FrameWithTheAimRay(int repeats) {
+    Level level;
+    level.Aim(kHead);
+    game::camRAy* aim = level.world().FindObjectOfType<game::camRAy>();
+    if (!aim || level.rifle().simpleAim->color != engine::Color::Green()) {
+        std::fprintf(stderr, "shooting_bench: no aim ray resting on the head\n");
+        return 1;
+    }
+    // Blocks with and without the ray, interleaved, so both see the same scene and machine load.
+    constexpr int kBlock = 120;
+    double with = 0, without = 0;
+    for (int i = 0; i < repeats * 5; ++i) {
+        for (const bool on : {true, false}) {
+            aim->SetEnabled(on);
+            const double start = CpuSeconds();
+            level.Run(kBlock);
+            (on ? with : without) += CpuSeconds() - start;
+        }
+    }
+    const double frames = repeats * 5.0 * kBlock;
+    std::printf("frame in play with the aim ray:  %8.4f ms of CPU, without it %8.4f ms: %+.4f ms (goal <= +0.05 ms)\n",
+                with / frames * 1000, without / frames * 1000, (with - without) / frames * 1000);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,5 +185,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (int failed = FrameWithABulletInFlight(repeats)) return failed;
-    return BulletCameraShot(repeats);
+    if (int failed = BulletCameraShot(repeats)) return failed;
+    return FrameWithTheAimRay(repeats);
 }
