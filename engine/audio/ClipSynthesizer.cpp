@@ -140,6 +140,33 @@ std::vector<std::int16_t> Bark() {
     return s.ToPcm(0.9f);
 }
 
+std::vector<std::int16_t> Bite() {
+    Random random(6);
+    Signal s(0.5f);
+    // A short snarl, then the snap of the jaws.
+    auto snarl = FilteredNoise(random, 900);
+    s.Add(0, [&](float t) {
+        const float rasp = 1.0f + 0.6f * std::sin(kTwoPi * 38 * t);
+        return t < 0.22f ? 0.7f * rasp * snarl() * Attack(t, 0.03f) * Decay(t, 0.12f) : 0.0f;
+    });
+    AddTick(s, random, 0.2f, 900, 0.02f, 1.0f);
+    return s.ToPcm(0.9f);
+}
+
+std::vector<std::int16_t> Hurt() {
+    Random random(7);
+    Signal s(0.4f);
+    auto breath = FilteredNoise(random, 1200);
+    s.Add(0, [&](float t) {
+        // A low voiced grunt that falls in pitch, over a breath.
+        const float phase = SweepPhase(t, 180, 110, 0.12f);
+        float voice = 0;
+        for (int k = 1; k <= 5; ++k) voice += std::sin(kTwoPi * static_cast<float>(k) * phase) / static_cast<float>(k);
+        return Attack(t, 0.015f) * Decay(t, 0.08f) * (voice + 0.5f * breath());
+    });
+    return s.ToPcm(0.85f);
+}
+
 std::vector<std::int16_t> Engine() {
     // One second with every partial at a whole number of hertz, so the end meets the start.
     Signal s(1.0f);
@@ -157,8 +184,8 @@ struct Recipe {
     std::vector<std::int16_t> (*make)();
 };
 
-constexpr Recipe kRecipes[] = {{"shot", Shot}, {"bolt", Bolt},   {"reload", Reload}, {"hit", Hit},
-                               {"click", Click}, {"bark", Bark}, {"engine", Engine}};
+constexpr Recipe kRecipes[] = {{"shot", Shot},   {"bolt", Bolt}, {"reload", Reload}, {"hit", Hit},   {"click", Click},
+                               {"bark", Bark},   {"bite", Bite}, {"hurt", Hurt},     {"engine", Engine}};
 
 } // namespace
 

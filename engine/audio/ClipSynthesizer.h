@@ -17,8 +17,8 @@ public:
     /// Sample rate of every synthesised clip, in samples per second.
     static constexpr int kSampleRate = 22050;
 
-    /// The clips on offer: "shot", "bolt", "reload", "hit", "click", "bark", "engine" (a hum that
-    /// loops without a seam).
+    /// The clips on offer: "shot", "bolt", "reload", "hit", "click", "bark", "bite" (a snarl and
+    /// a snap), "hurt" (a grunt), "engine" (a hum that loops without a seam).
     static const std::vector<std::string_view>& Names();
     /// Builds the named clip, or returns nullptr for an unknown name.
     static std::shared_ptr<AudioClip> Make(std::string_view name);

@@ -3,11 +3,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "game/damage/AS_SoundOnHit.h"
+#include "game/damage/Change_Health_Bar.h"
+#include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
 #include "game/damage/Hit_Civilian.h"
 #include "game/damage/Hit_Normal.h"
 #include "game/damage/ScoreManager.h"
+#include "game/damage/damageGiver.h"
 
 namespace game {
 
@@ -23,6 +26,9 @@ void RegisterDamageComponents() {
     registry.Add<AS_SoundOnHit>("AS_SoundOnHit");
     registry.Add<DamageManager>("DamageManager");
     registry.Add<ScoreManager>("ScoreManager");
+    registry.Add<DamageCharacter>("DamageCharacter");
+    registry.Add<damageGiver>("damageGiver");
+    registry.Add<Change_Health_Bar>("Change_Health_Bar");
 }
 
 } // namespace game

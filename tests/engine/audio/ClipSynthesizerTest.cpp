@@ -18,7 +18,7 @@ int Peak(const AudioClip& clip) {
 }
 
 TEST(ClipSynthesizerTest, EveryClipIsAudibleShortMonoAndRepeatable) {
-    ASSERT_EQ(ClipSynthesizer::Names().size(), 7u);
+    ASSERT_EQ(ClipSynthesizer::Names().size(), 9u);
     std::set<std::vector<std::int16_t>> distinct;
     for (std::string_view name : ClipSynthesizer::Names()) {
         SCOPED_TRACE(std::string(name));
@@ -40,7 +40,7 @@ TEST(ClipSynthesizerTest, EveryClipIsAudibleShortMonoAndRepeatable) {
 
 // Percussive clips fade out to silence instead of ending with a click.
 TEST(ClipSynthesizerTest, OneShotClipsFadeOut) {
-    for (std::string_view name : {"shot", "bolt", "reload", "hit", "click", "bark"}) {
+    for (std::string_view name : {"shot", "bolt", "reload", "hit", "click", "bark", "bite", "hurt"}) {
         const auto clip = ClipSynthesizer::Make(name);
         EXPECT_LT(std::abs(static_cast<int>(clip->samples.back())), Peak(*clip) / 50) << name;
     }

@@ -1,0 +1,28 @@
+#pragma once
+// A component that keeps a character's health: an animal's brain, a character's damage taker.
+// Whatever shows health (a bar over an animal, a counter) reads it through this seam, without
+// knowing which kind of component keeps it:
+//
+//   class DamageCharacter : public engine::Behaviour, public engine::Health {
+//       float health() const override { return currentHealth; }
+//       float startingHealth() const override { return TotalHealth; }
+//   };
+//   if (auto* h = object.GetComponent<engine::Health>()) bar.SetFillAmount(h->health() / h->startingHealth());
+
+namespace engine {
+
+class Health {
+public:
+    virtual ~Health() = default;
+    /// Health left now; may be below 0 once the character is dead.
+    virtual float health() const = 0;
+    /// Health the character started with (full health).
+    virtual float startingHealth() const = 0;
+
+protected:
+    Health() = default;
+    Health(const Health&) = default;
+    Health& operator=(const Health&) = default;
+};
+
+} // namespace engine
