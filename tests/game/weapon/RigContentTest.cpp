@@ -15,6 +15,7 @@
 #include "game/bullet/camRAy.h"
 #include "game/bullet/follow.h"
 #include "game/weapon/CurveSlider.h"
+#include "game/weapon/camoff.h"
 #include "game/weapon/SmoothFollow.h"
 #include "game/weapon/bulletDetector.h"
 #include "game/weapon/bulletRayHit1.h"
@@ -102,6 +103,11 @@ TEST_F(GamePlayScene, TheBulletCameraIsWiredThroughTheRigAndTheBulletTemplate) {
     auto* curve = gauge->GetComponent<game::CurveSlider>();
     ASSERT_TRUE(curve);
     EXPECT_EQ(curve->source.get(), game::Gun::instance->mainSlider.get());
+
+    // The level opens on its opening camera, which switches itself off.
+    engine::GameObject* opening = world.FindIncludingInactive("Started_Camera");
+    ASSERT_TRUE(opening);
+    EXPECT_TRUE(opening->GetComponent<engine::Camera>() && opening->GetComponent<game::camoff>());
 
     // The approach detector steps before the main one, so near the target each step ends on the
     // close ray's deeper slow motion.
