@@ -1,0 +1,103 @@
+#pragma once
+// An animal's mind, walking through the NavMeshAgent on its object: it stands (Idle), strolls
+// to random points around where it started (Wander), runs from its threat when that comes near
+// (Flee, calm animals) or runs at it and strikes when in reach (Attack, aggressive animals), and
+// keeps its health: `currentHealth` starts at `startingHealth`, ApplyDamage takes from it, and
+// at 0 it is Dead and moves no more. Every choice is timed in game seconds and drawn from the
+// world's seeded random source.
+//
+//   {"type": "AnimalAI", "startingHealth": 120, "aggressive": true, "runSpeed": 8}
+//
+// It drives the object's Animator, if any, through bool parameters named by `walkParameter`,
+// `runParameter` and `deadParameter` and the trigger `attackTrigger` ("" leaves one out).
+// What a strike does to its victim is the scene's (a damage trigger on the animal); the
+// animal only runs the strike's timing (attacksMade counts them).
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Mover.h"
+
+namespace engine {
+
+class NavMeshAgent;
+
+class AnimalAI : public Behaviour, public Mover {
+public:
+    enum class State { Idle, Wander, Flee, Attack, Dead };
+
+    /// Full health; `currentHealth` starts here.
+    float startingHealth = 100;
+    /// Health left; the animal dies when it reaches 0.
+    float currentHealth = 100;
+    /// Attacks its threat instead of fleeing from it.
+    bool aggressive = false;
+    /// The threat; empty: the object tagged "Player", looked up before the first frame.
+    Ref<Transform> target;
+    /// The threat this close (metres) makes it flee or attack.
+    float noticeDistance = 30;
+    /// It calms down (fleeing) or gives up (chasing) once the threat is this far, metres.
+    float calmDistance = 60;
+    /// Within this it strikes, metres.
+    float attackRange = 2.5f;
+    /// Game seconds between strikes.
+    float attackInterval = 1.5f;
+    /// Wander points lie within this of its starting point, metres.
+    float wanderRadius = 12;
+    /// Game seconds it stands between strolls, drawn between the two.
+    float idleSecondsMin = 2;
+    float idleSecondsMax = 6;
+    /// Metres per second strolling, and fleeing or charging.
+    float walkSpeed = 1.5f;
+    float runSpeed = 7;
+    /// Animator parameters ("" for none).
+    std::string walkParameter = "Walk";
+    std::string runParameter = "Run";
+    std::string deadParameter = "Died";
+    std::string attackTrigger = "Attack";
+
+    static void Fields(FieldSet<AnimalAI>& f) {
+        f("startingHealth", &AnimalAI::startingHealth)("aggressive", &AnimalAI::aggressive)("target", &AnimalAI::target)(
+            "noticeDistance", &AnimalAI::noticeDistance)("calmDistance", &AnimalAI::calmDistance)(
+            "attackRange", &AnimalAI::attackRange)("attackInterval", &AnimalAI::attackInterval)(
+            "wanderRadius", &AnimalAI::wanderRadius)("idleSecondsMin", &AnimalAI::idleSecondsMin)(
+            "idleSecondsMax", &AnimalAI::idleSecondsMax)("walkSpeed", &AnimalAI::walkSpeed)("runSpeed", &AnimalAI::runSpeed)(
+            "walkParameter", &AnimalAI::walkParameter)("runParameter", &AnimalAI::runParameter)(
+            "deadParameter", &AnimalAI::deadParameter)("attackTrigger", &AnimalAI::attackTrigger);
+    }
+
+    State state() const { return state_; }
+    bool isDead() const { return state_ == State::Dead; }
+    /// Takes `amount` from the health (nothing once dead); at 0 the animal dies. A calm animal
+    /// that is hurt flees from its threat.
+    void ApplyDamage(float amount);
+    /// Strikes made so far.
+    int attacksMade() const { return attacks_; }
+    /// Where it started; wander points are drawn around it.
+    const Vec3& home() const { return home_; }
+
+    /// Halts it: it disables itself and its agent's walk ends.
+    void StopMoving() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    NavMeshAgent* Agent();
+    void Enter(State state);
+    void Think(float now);
+    void Flee(const Vec3& from);
+    void Animate();
+
+    State state_ = State::Idle;
+    Vec3 home_{0};
+    double nextChoice_ = 0;  // game time of the next idle or strike decision
+    double nextPlan_ = 0;    // game time a chase or flight plans again
+    int attacks_ = 0;
+    bool reportedNoAgent_ = false;
+};
+
+} // namespace engine
