@@ -47,6 +47,11 @@ public:
     virtual void SetPaused(bool paused) = 0;
     virtual bool paused() const = 0;
 
+    /// Gain of everything heard, 0 (silent) .. 1 (full); kept apart from the pause, so pausing
+    /// and resuming never changes it. Values outside 0..1 are clamped.
+    virtual void SetMasterVolume(float volume) = 0;
+    virtual float masterVolume() const = 0;
+
     /// Once per frame with the frame's real seconds; voices that ended are released.
     virtual void Update(float realSeconds) = 0;
 };

@@ -37,6 +37,11 @@ public:
     void SetPaused(bool paused) { backend_->SetPaused(paused); }
     bool paused() const { return backend_->paused(); }
 
+    /// The master volume (0 silent .. 1 full), apart from the pause: a muted game stays muted
+    /// through every pause and resume, and lasts across scene loads.
+    void SetMasterVolume(float volume) { backend_->SetMasterVolume(volume); }
+    float masterVolume() const { return backend_->masterVolume(); }
+
     /// Called by the components as they are enabled and disabled.
     void Add(AudioSource& source);
     void Remove(AudioSource& source);

@@ -33,6 +33,8 @@ public:
     void SetListener(const Vec3& position, const Quat& rotation) override;
     void SetPaused(bool paused) override { paused_ = paused; }
     bool paused() const override { return paused_; }
+    void SetMasterVolume(float volume) override { masterVolume_ = volume < 0 ? 0 : volume > 1 ? 1 : volume; }
+    float masterVolume() const override { return masterVolume_; }
     void Update(float realSeconds) override;
 
     /// Every Play so far, in order.
@@ -49,6 +51,7 @@ private:
     std::vector<PlayRecord> played_;
     VoiceId nextVoice_ = 1;
     bool paused_ = false;
+    float masterVolume_ = 1;
     Vec3 listenerPosition_{0};
     Quat listenerRotation_{1, 0, 0, 0};
 };

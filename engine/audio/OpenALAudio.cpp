@@ -84,6 +84,7 @@ struct OpenALAudio::Impl {
     LPALCDEVICERESUMESOFT resumeDevice = nullptr;
     std::string deviceName;
     bool paused = false;
+    float masterVolume = 1;
     int errors = 0;
     std::unordered_map<const AudioClip*, Buffer> buffers;
     std::unordered_map<VoiceId, ALuint> voices;
@@ -252,6 +253,14 @@ void OpenALAudio::SetPaused(bool paused) {
 }
 
 bool OpenALAudio::paused() const { return impl_->paused; }
+
+void OpenALAudio::SetMasterVolume(float volume) {
+    impl_->masterVolume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+    alListenerf(AL_GAIN, impl_->masterVolume);
+    impl_->Check("setting the master volume");
+}
+
+float OpenALAudio::masterVolume() const { return impl_->masterVolume; }
 
 void OpenALAudio::Update(float /*realSeconds*/) {
     // The device keeps its own time; only voices that ended need releasing.

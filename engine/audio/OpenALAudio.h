@@ -44,6 +44,8 @@ public:
     void SetListener(const Vec3& position, const Quat& rotation) override;
     void SetPaused(bool paused) override;
     bool paused() const override;
+    void SetMasterVolume(float volume) override;
+    float masterVolume() const override;
     void Update(float realSeconds) override;
 
 private:

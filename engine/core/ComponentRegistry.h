@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ struct ComponentType {
     const std::type_info* type = nullptr;
     std::function<std::unique_ptr<Component>()> create;
     const std::vector<FieldInfo>* fields = nullptr;
+    /// The operations scene data may call (see Operations.h); empty for most types.
+    const std::vector<OperationInfo>* operations = nullptr;
     /// The first component of exactly this type (or derived) on an object.
     std::function<Component*(const GameObject&)> findOn;
 };
@@ -36,6 +39,7 @@ public:
         type.type = &typeid(T);
         type.create = [] { return std::make_unique<T>(); };
         type.fields = &FieldsOf<T>();
+        type.operations = &OperationsOf<T>();
         type.findOn = [](const GameObject& o) -> Component* { return o.GetComponent<T>(); };
         AddType(std::move(type));
     }

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -21,6 +22,24 @@ void FrameBuilder::Build(World& world, int width, int height) {
     for (GameObject* root : world.roots()) Visit(*root);
     AddCameraViews();
     ApplySettings(world);
+    ApplyQuality(world);
+}
+
+void FrameBuilder::ApplyQuality(const World& world) {
+    const QualitySettings* quality = QualitySettings::Find(world);
+    if (!quality) return;
+    const QualityLevel& row = quality->current();
+    frame_.renderScale = row.renderScale;
+    for (CameraView& camera : frame_.cameras) {
+        camera.focusBlur.enabled = camera.focusBlur.enabled && row.focusBlur;
+        camera.colorFilter.enabled = camera.colorFilter.enabled && row.colorFilter;
+    }
+    const std::size_t total = frame_.particles.size();
+    if (row.particleBudget <= 0 || total <= static_cast<std::size_t>(row.particleBudget)) return;
+    // Every system keeps the same share, so none vanishes while another stays whole.
+    const double share = static_cast<double>(row.particleBudget) / static_cast<double>(total);
+    for (ParticleBatch& batch : frame_.particleBatches)
+        batch.count = static_cast<std::uint32_t>(static_cast<double>(batch.count) * share);
 }
 
 void FrameBuilder::Visit(GameObject& object) {

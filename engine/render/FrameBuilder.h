@@ -54,6 +54,7 @@ private:
     void Visit(GameObject& object);
     void AddCameraViews();
     void ApplySettings(const World& world);
+    void ApplyQuality(const World& world);
 
     RenderFrame frame_;
     std::vector<const Camera*> cameras_;

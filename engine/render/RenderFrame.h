@@ -159,6 +159,9 @@ struct RenderFrame {
     Color ambient{0.35f, 0.35f, 0.4f, 1};
     /// Interface and labels, drawn last over every camera.
     DrawList2D overlay;
+    /// The cameras draw at this fraction of width and height, stretched to the drawable
+    /// afterwards (the overlay is drawn at full size); 1 draws at full size.
+    float renderScale = 1;
 
     void Clear() {
         cameras.clear();
@@ -173,6 +176,7 @@ struct RenderFrame {
         light = {};
         ambient = {0.35f, 0.35f, 0.4f, 1};
         overlay.Clear();
+        renderScale = 1;
     }
 };
 

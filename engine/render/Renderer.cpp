@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,6 +13,17 @@
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
+
+namespace {
+
+/// A viewport of the full drawable on a picture `scale` times its size; neighbouring viewports
+/// stay neighbours.
+PixelRect ScaleRect(const PixelRect& r, float scale) {
+    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return {at(r.x), at(r.y), at(r.x + r.width) - at(r.x), at(r.y + r.height) - at(r.y)};
+}
+
+} // namespace
 namespace {
 
 const Material& DefaultMaterial() {
@@ -124,12 +136,23 @@ void Renderer::Draw(const RenderFrame& frame) {
     stats_ = {};
     BeginFrame(frame);
     SortMeshes(frame);
-    for (const CameraView& camera : frame.cameras) DrawCamera(frame, camera);
+    for (const CameraView& camera : frame.cameras) {
+        if (sceneWidth_ == frame.width && sceneHeight_ == frame.height) {
+            DrawCamera(frame, camera);
+            continue;
+        }
+        CameraView scaled = camera;
+        scaled.viewport = ScaleRect(camera.viewport, frame.renderScale);
+        scaled.focusBlur.maxRadius *= frame.renderScale;
+        DrawCamera(frame, scaled);
+    }
     glDisable(GL_SCISSOR_TEST);
     if (offscreen_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const bool stretched = sceneWidth_ != frame.width || sceneHeight_ != frame.height;
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                          stretched ? GL_LINEAR : GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawOverlay(frame);
@@ -138,11 +161,19 @@ void Renderer::Draw(const RenderFrame& frame) {
 }
 
 void Renderer::BeginFrame(const RenderFrame& frame) {
-    offscreen_ = std::any_of(frame.cameras.begin(), frame.cameras.end(), ImageEffects::Wanted) &&
-                 scene_.Resize(frame.width, frame.height, true);
+    // A reduced render scale draws the cameras offscreen too, at the smaller size.
+    const float scale = std::clamp(frame.renderScale, 0.25f, 1.0f);
+    sceneWidth_ = scale < 1 ? std::max(1, static_cast<int>(std::lround(frame.width * scale))) : frame.width;
+    sceneHeight_ = scale < 1 ? std::max(1, static_cast<int>(std::lround(frame.height * scale))) : frame.height;
+    const bool wanted = scale < 1 || std::any_of(frame.cameras.begin(), frame.cameras.end(), ImageEffects::Wanted);
+    offscreen_ = wanted && scene_.Resize(sceneWidth_, sceneHeight_, true);
+    if (!offscreen_) {
+        sceneWidth_ = frame.width;
+        sceneHeight_ = frame.height;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? scene_.framebuffer() : 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, frame.width, frame.height);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     // Whatever no camera covers is black, not last frame's leftovers.

@@ -111,6 +111,9 @@ private:
     unsigned emptyArray_ = 0;
     RenderTarget scene_;
     bool offscreen_ = false;
+    /// Size the cameras draw at this frame (the drawable's, or smaller by the render scale).
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
 
     // Reused every frame.
     std::vector<std::uint32_t> opaque_;

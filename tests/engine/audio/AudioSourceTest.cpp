@@ -153,6 +153,22 @@ TEST_F(AudioSourceTest, GlobalPauseHoldsEveryVoice) {
     EXPECT_TRUE(audio_->voices().empty());
 }
 
+TEST_F(AudioSourceTest, MasterVolumeIsApartFromThePauseAndOutlastsSceneLoads) {
+    AudioSystem& system = *world_.GetSystem<AudioSystem>();
+    EXPECT_EQ(system.masterVolume(), 1);
+    system.SetMasterVolume(0);
+    system.SetPaused(true);
+    system.SetPaused(false);  // a level's pause and resume
+    EXPECT_EQ(system.masterVolume(), 0);
+    EXPECT_FALSE(system.paused());
+    world_.RegisterScene("Next", 1, [](World& w) { w.CreateObject("Empty"); });
+    world_.LoadScene("Next");
+    world_.Tick(kFrame);
+    EXPECT_EQ(audio_->masterVolume(), 0);
+    system.SetMasterVolume(7);
+    EXPECT_EQ(system.masterVolume(), 1);
+}
+
 TEST_F(AudioSourceTest, PauseOutlastsASceneLoad) {
     world_.RegisterScene("Next", 1, [](World& w) { w.CreateObject("Empty"); });
     world_.GetSystem<AudioSystem>()->SetPaused(true);

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <AL/al.h>
+
 #include "engine/audio/ClipSynthesizer.h"
 
 namespace engine {
@@ -66,6 +68,15 @@ TEST_F(OpenALAudioTest, PlaysLoopsAndPausesOnTheNullDevice) {
     audio.SetPaused(false);
     EXPECT_TRUE(EndsWithin(audio, click, 3000ms));
     EXPECT_TRUE(audio.IsPlaying(loop));
+
+    // The master volume is the listener's gain, untouched by pausing.
+    audio.SetMasterVolume(0);
+    audio.SetPaused(true);
+    audio.SetPaused(false);
+    ALfloat gain = -1;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.0f);
+    EXPECT_EQ(audio.masterVolume(), 0.0f);
 
     audio.Stop(loop);
     EXPECT_FALSE(audio.IsPlaying(loop));

@@ -3,10 +3,14 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorFilter.h"
+#include "engine/render/FocusBlur.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneRenderSettings.h"
@@ -169,4 +173,47 @@ TEST_F(FrameFixture, HeadlessRenderSystemBuildsTheFrameInTheDrawingStep) {
     world.Tick(1.0 / 60);
     EXPECT_EQ(system.frame().cameras.size(), 1u);
     EXPECT_EQ(system.frame().width, 1280);
+}
+
+TEST_F(FrameFixture, QualityLevelScalesTheCamerasDropsEffectsAndThinsParticlesEvenly) {
+    Camera& camera = MakeCamera("Main", 0);
+    camera.gameObject().AddComponent<engine::FocusBlur>();
+    camera.gameObject().AddComponent<engine::ColorFilter>();
+    auto burst = [this](const char* name, int count) {
+        GameObject& object = world.CreateObject(name);
+        object.SetActive(false);
+        auto& particles = object.AddComponent<engine::ParticleSystem>();
+        particles.emissionRate = 0;
+        particles.bursts = {{0, count}};
+        object.SetActive(true);
+    };
+    burst("Smoke", 300);
+    burst("Sparks", 100);
+    world.Tick(1.0 / 60);
+
+    // No quality chosen: everything as the scene has it.
+    const engine::RenderFrame& full = Build();
+    EXPECT_EQ(full.renderScale, 1);
+    EXPECT_TRUE(full.cameras[0].focusBlur.enabled);
+    ASSERT_EQ(full.particleBatches.size(), 2u);
+    EXPECT_EQ(full.particleBatches[0].count + full.particleBatches[1].count, 400u);
+
+    engine::QualitySettings& quality = engine::QualitySettings::Of(world);
+    EXPECT_EQ(quality.level(), engine::QualitySettings::kDefaultLevel);
+    quality.SetLevel(-3);  // clamped to the lowest row
+    ASSERT_EQ(quality.level(), 0);
+    const engine::QualityLevel& low = quality.current();
+    const engine::RenderFrame& cheap = Build();
+    EXPECT_EQ(cheap.renderScale, low.renderScale);
+    EXPECT_LT(cheap.renderScale, 1);
+    EXPECT_EQ(cheap.cameras[0].focusBlur.enabled, low.focusBlur);
+    EXPECT_EQ(cheap.cameras[0].colorFilter.enabled, low.colorFilter);
+    const std::uint32_t smoke = cheap.particleBatches[0].count, sparks = cheap.particleBatches[1].count;
+    EXPECT_LE(smoke + sparks, static_cast<std::uint32_t>(low.particleBudget));
+    EXPECT_GE(smoke + sparks, static_cast<std::uint32_t>(low.particleBudget) - 2);
+    EXPECT_NEAR(smoke, 3.0 * sparks, 3);  // the same share of each
+
+    quality.SetLevel(99);
+    EXPECT_EQ(quality.level(), static_cast<int>(engine::QualitySettings::Table().size()) - 1);
+    EXPECT_EQ(Build().particleBatches[0].count, 300u);
 }

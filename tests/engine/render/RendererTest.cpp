@@ -227,6 +227,35 @@ TEST_F(RendererTest, EffectsStayInsideTheirCamerasViewport) {
     EXPECT_EQ(plain.g, 255) << plain;
 }
 
+TEST_F(RendererTest, RenderScaleDrawsTheCamerasSmallerAndStretchesThemToTheWindow) {
+    const int half = frame_.width / 2;
+    engine::CameraView left = Camera();
+    left.viewport = {0, 0, half, frame_.height};
+    left.background = Color::Red();
+    engine::CameraView right = Camera();
+    right.viewport = {half, 0, frame_.width - half, frame_.height};
+    right.background = Color::White();
+    right.colorFilter = {true, Color{0, 1, 0, 1}, 1, 1, 1};
+    frame_.cameras = {left, right};
+
+    const engine::Texture sharp = DrawAndCapture();
+    EXPECT_EQ(PixelAt(sharp, half - 1, cy()).g, 0) << PixelAt(sharp, half - 1, cy());
+    EXPECT_EQ(PixelAt(sharp, half, cy()).r, 0) << PixelAt(sharp, half, cy());
+
+    frame_.renderScale = 0.5f;
+    const engine::Texture coarse = DrawAndCapture();
+    const Rgb red = PixelAt(coarse, frame_.width / 4, cy());
+    const Rgb green = PixelAt(coarse, frame_.width * 3 / 4, cy());
+    EXPECT_GT(red.r, 250) << red;
+    EXPECT_LT(red.g, 5) << red;
+    EXPECT_GT(green.g, 250) << green;  // the filter ran inside the smaller viewport
+    EXPECT_LT(green.r, 5) << green;
+    // Stretched from half the pixels: the last pixel before the seam mixes both sides.
+    const Rgb seam = PixelAt(coarse, half - 1, cy());
+    EXPECT_GT(seam.r, 20) << seam;
+    EXPECT_GT(seam.g, 20) << seam;
+}
+
 TEST_F(RendererTest, FocusBlurMixesAnEdgeAwayFromFocusOnly) {
     Material red = Solid(Color::Red());
     Material green = Solid(Color::Green());
