@@ -18,7 +18,7 @@ namespace {
 /// The scenario the demo plays.
 constexpr const char* kDemoScenario = "scenarios/shoot_level.json";
 /// The scene windowed play opens without --scene.
-constexpr const char* kFirstScene = "Game_Play";
+constexpr const char* kFirstScene = "MainMenu";
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 

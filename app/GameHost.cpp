@@ -11,6 +11,7 @@
 #include "engine/ui/Labels.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
+#include "game/menu/SettingPanel.h"
 #include "game/services/Services.h"
 
 namespace app {
@@ -56,6 +57,7 @@ GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueS
         throw std::runtime_error(message);
     }
     game::Services::Install(world, *store_, analytics_.get(), &advertising_);
+    game::SettingPanel::ApplySaved(world, *store_);
 }
 
 GameHost::~GameHost() {

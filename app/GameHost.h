@@ -36,7 +36,8 @@ struct HostOptions {
 
 class GameHost {
 public:
-    /// Builds the world, loads the content and installs the game's services. Throws
+    /// Builds the world, loads the content, installs the game's services and applies the saved
+    /// settings (sound, drawing quality). Throws
     /// std::runtime_error listing every content error (each naming its file, object and field).
     GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueStore> store);
     ~GameHost();

@@ -4,6 +4,7 @@
 #include "game/bullet/Components.h"
 #include "game/damage/Components.h"
 #include "game/level/Components.h"
+#include "game/menu/Components.h"
 #include "game/services/Components.h"
 #include "game/ui/Components.h"
 #include "game/weapon/Components.h"
@@ -13,6 +14,7 @@ namespace game {
 void RegisterGameComponents() {
     RegisterServicesComponents();
     RegisterLevelComponents();
+    RegisterMenuComponents();
     RegisterUiComponents();
     RegisterWeaponComponents();
     RegisterBulletComponents();

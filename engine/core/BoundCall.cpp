@@ -11,14 +11,33 @@ const OperationInfo* FindOperation(const std::vector<OperationInfo>& operations,
 }
 
 void BoundCall::Invoke() const {
-    if (Component* component = target.get(); component && operation) operation->call(*component, argument);
+    if (Object* object = target.get(); object && operation) operation->call(*object, argument);
 }
 
 namespace {
 
-std::string OperationNames(const ComponentType& type) {
+constexpr std::string_view kObjectType = "GameObject";
+
+void SetActive(GameObject& object, int active) { object.SetActive(active != 0); }
+
+const std::vector<OperationInfo>& ObjectOperations() {
+    static const std::vector<OperationInfo> operations = [] {
+        OperationInfo setActive;
+        setActive.name = "SetActive";
+        setActive.takesArgument = true;
+        setActive.call = [](Object& o, int argument) { SetActive(static_cast<GameObject&>(o), argument); };
+        setActive.checkArgument = [](const Object&, int argument) -> std::optional<std::string> {
+            if (argument == 0 || argument == 1) return std::nullopt;
+            return fmt::format("argument {} is neither 0 (hide) nor 1 (show)", argument);
+        };
+        return std::vector<OperationInfo>{setActive};
+    }();
+    return operations;
+}
+
+std::string OperationNames(const std::vector<OperationInfo>& operations) {
     std::string names;
-    for (const OperationInfo& o : *type.operations) names += (names.empty() ? "" : ", ") + o.name;
+    for (const OperationInfo& o : operations) names += (names.empty() ? "" : ", ") + o.name;
     return names.empty() ? "none" : names;
 }
 
@@ -38,12 +57,14 @@ void FieldCodec<BoundCall>::Read(const Json& v, BoundCall& out, LoadContext& con
         throw FieldError(fmt::format("call \"{}\": expected \"Type.Operation\"", out.callName));
     const std::string typeName = out.callName.substr(0, dot);
     const std::string operationName = out.callName.substr(dot + 1);
-    const ComponentType* type = ComponentRegistry::Global().Find(typeName);
-    if (!type) throw FieldError(fmt::format("call \"{}\": unknown component type \"{}\"", out.callName, typeName));
-    out.operation = FindOperation(*type->operations, operationName);
+    const bool onObject = typeName == kObjectType;
+    const ComponentType* type = onObject ? nullptr : ComponentRegistry::Global().Find(typeName);
+    if (!onObject && !type) throw FieldError(fmt::format("call \"{}\": unknown component type \"{}\"", out.callName, typeName));
+    const std::vector<OperationInfo>& operations = onObject ? ObjectOperations() : *type->operations;
+    out.operation = FindOperation(operations, operationName);
     if (!out.operation)
         throw FieldError(fmt::format("call \"{}\": {} has no operation \"{}\" (known: {})", out.callName, typeName,
-                                     operationName, OperationNames(*type)));
+                                     operationName, OperationNames(operations)));
     const bool hasArgument = v.contains("argument");
     if (out.operation->takesArgument && !hasArgument)
         throw FieldError(fmt::format("call \"{}\": needs an integer \"argument\"", out.callName));
@@ -63,13 +84,16 @@ void FieldCodec<BoundCall>::Read(const Json& v, BoundCall& out, LoadContext& con
     context.Defer(context.where, [slot, type, loading] {
         GameObject* object = loading->Resolve(slot->targetPath);
         if (!object) throw FieldError(fmt::format("call \"{}\": no object at \"{}\"", slot->callName, slot->targetPath));
-        Component* component = type->findOn(*object);
-        if (!component)
-            throw FieldError(fmt::format("call \"{}\": object \"{}\" has no {}", slot->callName, slot->targetPath, type->name));
+        Object* target = object;
+        if (type) {
+            target = type->findOn(*object);
+            if (!target)
+                throw FieldError(fmt::format("call \"{}\": object \"{}\" has no {}", slot->callName, slot->targetPath, type->name));
+        }
         if (slot->operation->takesArgument)
-            if (auto wrong = slot->operation->checkArgument(*component, slot->argument))
+            if (auto wrong = slot->operation->checkArgument(*target, slot->argument))
                 throw FieldError(fmt::format("call \"{}\" on \"{}\": {}", slot->callName, slot->targetPath, *wrong));
-        slot->target = component;
+        slot->target = target;
     });
 }
 

@@ -4,6 +4,7 @@
 // click. In scene files:
 //   {"target": "/Menu", "call": "MainMenuScript.OnPlayButtonClicked"}
 //   {"target": "/Menu/LevelPanel", "call": "LevelSelection.SelectLevel", "argument": 3}
+//   {"target": "/Canvas/ModePanel", "call": "GameObject.SetActive", "argument": 0}
 // Everything is checked at load: the component type and its operation, the argument given
 // exactly when the operation takes one, the object and its component, and the argument's rule.
 
@@ -15,7 +16,8 @@
 namespace engine {
 
 struct BoundCall {
-    Ref<Component> target;
+    /// The component called, or the object itself for GameObject's operations.
+    Ref<Object> target;
     const OperationInfo* operation = nullptr;
     int argument = 0;
     /// As written in the scene file, for messages and writing back.

@@ -9,7 +9,8 @@
 //
 // An operation takes nothing or one integer. An integer operation names the rule its argument
 // must keep (an index into one of the component's tables, a range); the rule is checked when the
-// scene is loaded, against the component as the scene file filled it.
+// scene is loaded, against the component as the scene file filled it. Scene objects themselves
+// have one operation, "GameObject.SetActive" (argument 0 hides, 1 shows), for panel switching.
 
 #include <functional>
 #include <optional>
@@ -20,7 +21,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -28,13 +29,13 @@ namespace engine {
 template <class C>
 using ArgumentRule = std::function<std::optional<std::string>(const C& component, int argument)>;
 
-/// One declared operation of a type, type-erased.
+/// One declared operation of a type (a component type, or GameObject), type-erased.
 struct OperationInfo {
     std::string name;
     bool takesArgument = false;
-    std::function<void(Component& component, int argument)> call;
+    std::function<void(Object& target, int argument)> call;
     /// For operations that take an argument.
-    std::function<std::optional<std::string>(const Component& component, int argument)> checkArgument;
+    std::function<std::optional<std::string>(const Object& target, int argument)> checkArgument;
 };
 
 template <class C>
@@ -47,7 +48,7 @@ public:
         static_assert(std::is_base_of_v<Base, C>);
         OperationInfo info;
         info.name = name;
-        info.call = [operation](Component& c, int) { (static_cast<C&>(c).*operation)(); };
+        info.call = [operation](Object& c, int) { (static_cast<C&>(c).*operation)(); };
         out_->push_back(std::move(info));
         return *this;
     }
@@ -58,8 +59,8 @@ public:
         OperationInfo info;
         info.name = name;
         info.takesArgument = true;
-        info.call = [operation](Component& c, int argument) { (static_cast<C&>(c).*operation)(argument); };
-        info.checkArgument = [rule = std::move(rule)](const Component& c, int argument) {
+        info.call = [operation](Object& c, int argument) { (static_cast<C&>(c).*operation)(argument); };
+        info.checkArgument = [rule = std::move(rule)](const Object& c, int argument) {
             return rule(static_cast<const C&>(c), argument);
         };
         out_->push_back(std::move(info));

@@ -1,6 +1,7 @@
 #include "game/level/Components.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/level/EnvironmentChoice.h"
 #include "game/level/GamePlay_Script.h"
 #include "game/level/Game_Controller.h"
 #include "game/level/Timer.h"
@@ -14,6 +15,7 @@ void RegisterLevelComponents() {
     registry.Add<GamePlay_Script>("GamePlay_Script");
     registry.Add<start>("start");
     registry.Add<Timer>("Timer");
+    registry.Add<EnvironmentChoice>("EnvironmentChoice");
 }
 
 } // namespace game

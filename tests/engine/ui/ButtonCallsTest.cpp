@@ -55,7 +55,8 @@ TEST(ButtonCalls, AClickMakesTheScenesCallsInOrderThenTheCodeListeners) {
     engine::SceneLoader::Build(world, SceneWith(R"js([
         {"target": "/Menu", "call": "Picker.Pick", "argument": 2},
         {"target": "/Menu", "call": "Picker.Open"},
-        {"target": "/Menu", "call": "Picker.Mode", "argument": 1}])js")["objects"]);
+        {"target": "/Menu", "call": "Picker.Mode", "argument": 1},
+        {"target": "/Plain", "call": "GameObject.SetActive", "argument": 0}])js")["objects"]);
     std::vector<std::string> journal;
     world.Find("Menu")->GetComponent<Picker>()->journal = &journal;
     auto* button = world.Find("Canvas/Go")->GetComponent<engine::Button>();
@@ -63,6 +64,7 @@ TEST(ButtonCalls, AClickMakesTheScenesCallsInOrderThenTheCodeListeners) {
 
     button->Click();
     EXPECT_EQ(journal, (std::vector<std::string>{"Pick 2", "Open", "Mode 1", "listener"}));
+    EXPECT_FALSE(world.FindIncludingInactive("Plain")->activeSelf());
 
     // Written back as read.
     const Json written = engine::FieldCodec<std::vector<engine::BoundCall>>::Write(button->onClickCalls);
@@ -91,6 +93,9 @@ TEST(ButtonCalls, BadBindingsAreLoadErrorsNamingTheButtonAndTheFault) {
         {R"([{"target": "/Menu", "call": "Picker.Open", "argument": 1}])", "takes no argument"},
         {R"([{"target": "/Menu", "call": "Picker.Pick", "argument": 1.5}])", "argument: expected integer"},
         {R"([{"target": "/Menu", "call": "Picker.Close"}])", "Picker has no operation \"Close\" (known: Open, Pick, Mode)"},
+        {R"([{"target": "/Plain", "call": "GameObject.SetActive", "argument": 2}])", "argument 2 is neither 0 (hide) nor 1 (show)"},
+        {R"([{"target": "/Plain", "call": "GameObject.SetActive"}])", "needs an integer \"argument\""},
+        {R"([{"target": "/Plain", "call": "GameObject.Destroy"}])", "GameObject has no operation \"Destroy\" (known: SetActive)"},
         {R"([{"target": "/Menu", "call": "Chooser.Open"}])", "unknown component type \"Chooser\""},
         {R"([{"target": "/Menu", "call": "Open"}])", "expected \"Type.Operation\""},
         {R"([{"target": "/Nowhere", "call": "Picker.Open"}])", "no object at \"/Nowhere\""},

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the main-menu scene's component types.
+void RegisterMenuComponents();
+
+} // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+// The settings panel: a sound on/off button and a graphics-quality slider over the engine's
+// quality table. Both are kept in saved progress ("SoundOff", "Quality") and applied again when
+// the game starts (ApplySaved).
+//
+// Sound off is the master volume at 0, apart from the global audio pause that levels set and
+// clear: pausing and resuming a level never brings the sound back, and the button always says
+// what is heard. Each setting is one row of the panel (a label and its control); a new row adds
+// its own field and handler here and its row object in the scene.
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class KeyValueStore;
+class World;
+} // namespace engine
+
+namespace game {
+
+class SettingPanel : public engine::Behaviour {
+public:
+    /// 1 while the game is muted.
+    static constexpr const char* kSoundKey = "SoundOff";
+    /// The quality level in use (row of the engine's quality table).
+    static constexpr const char* kQualityKey = "Quality";
+
+    /// True while the sound button has muted the game.
+    static inline bool issound = false;
+    /// Flipped by the music button (the game has no music of its own yet).
+    static inline bool ismusic = false;
+
+    /// Quality slider; its value is a row of the quality table.
+    engine::Ref<engine::Slider> MySLider;
+    /// The quality row's name beside the slider; optional.
+    engine::Ref<engine::Text> QualityLabel;
+    /// The sound button's label: "SOUND: ON" or "SOUND: OFF"; optional.
+    engine::Ref<engine::Text> SoundLabel;
+
+    static void Fields(engine::FieldSet<SettingPanel>& f) {
+        f("MySLider", &SettingPanel::MySLider, engine::FieldFlags::Required)("QualityLabel", &SettingPanel::QualityLabel)(
+            "SoundLabel", &SettingPanel::SoundLabel);
+    }
+    static void Operations(engine::OperationSet<SettingPanel>& o) {
+        o("Soundfun", &SettingPanel::Soundfun)("Musicfun", &SettingPanel::Musicfun);
+    }
+
+    /// Applies the saved sound and quality to a starting game.
+    static void ApplySaved(engine::World& world, engine::KeyValueStore& store);
+
+    /// The slider's value, truncated toward zero and held to the quality table.
+    void QualityFun(float value);
+    /// Mutes the game, or brings the sound back.
+    void Soundfun();
+    void Musicfun();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    void ShowSettings();
+};
+
+} // namespace game
