@@ -16,7 +16,7 @@ void Button::Click() {
 }
 
 void Button::Submit() {
-    if (IsInteractable()) onClick.Invoke();
+    if (IsInteractable()) Click();
 }
 
 } // namespace engine

@@ -20,7 +20,7 @@ public:
     /// The calls set in the scene file, in order; each tap makes them before the listeners.
     std::vector<BoundCall> onClickCalls;
 
-    /// What a tap does: the scene's calls, then the listeners.
+    /// What a tap (or a key or pad press on the focused button) does: the scene's calls, then the listeners.
     void Click();
 
     void OnPointerUp(const PointerData& pointer, bool over) override;
