@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/level/ObjectiveHandler.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void DamageCharacter::Death() {
         PlayerDied = true;
     }
     if (gameObject().CompareTag("Enemy")) {
+        if (ObjectiveHandler::instance) ObjectiveHandler::instance->EnemyKilled();
         PlayOnce(deadSound);
     }
 }

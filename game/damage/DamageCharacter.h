@@ -7,7 +7,8 @@
 // decides the rest:
 //   "Player"  the dead sound plays and the level fails (through the screen's level-ends-once rule);
 //   "Enemy"   the kill counts for the running mission objective (ObjectiveHandler.EnemyKilled).
-// A dead character takes no more damage.
+// A dead character takes no more damage. A character that is also a target (a DamageManager)
+// counts its kill there: give such a character no "Enemy" death here as well.
 //
 //   {"type": "DamageCharacter", "TotalHealth": 100, "HealthBar": "/Controls/HealthBar/Fill",
 //    "hitsound": "hurt", "deadSound": "hurt", "audioSource": "/Player"}

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/damage/ScoreManager.h"
 #include "game/level/Game_Controller.h"
+#include "game/level/ObjectiveHandler.h"
 #include "game/state/GlobalScripts.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "game/weapon/Gun.h"
@@ -48,6 +49,8 @@ void DamageManager::CountKill() {
     ++KilledAnimal;
     --GlobalScripts::totalEnemy;
     if (GamePlay_UI_Handler::instance) GamePlay_UI_Handler::instance->Complete_level();
+    // An enemy shot dead counts for the running mission's kill objective as well.
+    if (gameObject().CompareTag("Enemy") && ObjectiveHandler::instance) ObjectiveHandler::instance->EnemyKilled();
     w.time().SetTimeScale(1);
     if (engine::GameObject* killCamera = w.Find(kKillCameraName))
         if (auto* camera = killCamera->GetComponent<engine::Camera>()) camera->SetEnabled(true);

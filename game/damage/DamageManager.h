@@ -1,7 +1,8 @@
 #pragma once
 // The health of one shootable target (a person or an animal), on the target's root object. Hit
 // zones take damage off it; when it runs out the target dies once: the kill is counted against
-// the level's remaining targets (the last one completes the level), the kill is shown slowed
+// the level's remaining targets (the last one completes the level) and, for a target tagged
+// "Enemy", on the running mission's kill counter (ObjectiveHandler), the kill is shown slowed
 // with the kill camera, the living target is swapped for a dead body in the same pose, and a
 // distance score is reported.
 

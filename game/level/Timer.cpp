@@ -21,8 +21,15 @@ void Timer::Awake() {
 }
 
 void Timer::Start() {
+    // A limit the level's set-up gave before this first frame stays (it used to be overwritten).
+    if (levelTimeSet_) return;
     const int slot = GlobalScripts::CurrLevelIndex;
     if (slot >= 0 && slot < static_cast<int>(timelevel_wise.size())) time = timelevel_wise[slot];
+}
+
+void Timer::SetLevelTime(float limit) {
+    time = limit;
+    levelTimeSet_ = true;
 }
 
 void Timer::Update() {

@@ -2,6 +2,12 @@
 // The level countdown: shows the seconds left as minutes and seconds, turns red in the last ten
 // seconds and fails the level at time-up. Counts only while the level is in play. Its creation
 // also holds the world still (time scale 1e-7) until the briefing starts typing.
+//
+// The limit: the slot's entry of timelevel_wise, loaded before the timer's first frame, unless
+// the level's own set-up gives one through SetLevelTime (a mission's first kill objective, a
+// hunting level's table). A limit given that way wins whenever it comes: before the timer's
+// first frame (it then keeps it instead of loading the slot's) or after (it replaces the time
+// left).
 
 #include <string>
 #include <vector>
@@ -36,6 +42,12 @@ public:
     /// rounded to whole ones, neither padded: 75.4 gives "1" and "15", 59.7 gives "0" and "60".
     static void ReadOut(float secondsLeft, std::string& minutesPart, std::string& secondsPart);
 
+    /// The level's own limit, in seconds: the time left becomes `limit`, and the slot's limit
+    /// is no longer loaded at the timer's first frame.
+    void SetLevelTime(float limit);
+    /// True once the level's set-up gave a limit.
+    bool levelTimeSet() const { return levelTimeSet_; }
+
     static void Fields(engine::FieldSet<Timer>& f) {
         f("timerText", &Timer::timerText)("timelevel_wise", &Timer::timelevel_wise)("time", &Timer::time)(
             "Timeup", &Timer::Timeup)("minutes", &Timer::minutes)("seconds", &Timer::seconds);
@@ -45,6 +57,9 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    bool levelTimeSet_ = false;
 };
 
 } // namespace game

@@ -246,6 +246,10 @@ engine::Sequence GamePlay_UI_Handler::Loading_off() {
 
 // ---- Hit labels and score ---------------------------------------------------------------------
 
+void GamePlay_UI_Handler::CountCreatedTargets(const engine::GameObject& created) {
+    GlobalScripts::totalEnemy += static_cast<int>(created.GetComponentsInChildren<DamageManager>(true).size());
+}
+
 void GamePlay_UI_Handler::hitText_Off() { Invoke("text_off", 2.5f, [this] { text_off(); }); }
 
 void GamePlay_UI_Handler::text_off() {

@@ -74,6 +74,9 @@ public:
     void Level_Failed();
     /// Hides the hit and score labels 2.5 s later.
     void hitText_Off();
+    /// Targets created after the level started (a mission's copies) must die too: each target
+    /// (DamageManager) in `created`, active or not, adds one to the targets left.
+    static void CountCreatedTargets(const engine::GameObject& created);
     /// True once this scene's level was completed or failed (the success or failure panel is up).
     bool levelEnded() const { return levelEnded_; }
     /// One of the screen's panels (objective, pause, success, failure, loading) is up.

@@ -142,3 +142,29 @@ TEST_F(LevelTimer, ALimitOfZeroFailsTheLevelOnTheFirstCountingFrameOnlyOnce) {
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+// The level's own limit wins over the slot's whether it comes before the timer's first frame
+// (as a hunting level's creation gives it) or after (as a mission's start does).
+TEST_F(LevelTimer, TheLevelsOwnLimitWinsOverTheSlotsWhenEverItIsGiven) {
+    GlobalScripts::CurrLevelIndex = 0;
+    Timer& before = AddTimer({60});
+    before.SetLevelTime(150);
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(before.time, 150);
+    EXPECT_TRUE(before.levelTimeSet());
+
+    Timer& after = AddTimer({60});
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(after.time, 60);
+    EXPECT_FALSE(after.levelTimeSet());
+    after.SetLevelTime(45);
+    Play();
+    game.Frames(60);
+    EXPECT_NEAR(after.time, 44, 1e-4);
+}
+
+} // namespace
+} // namespace game
