@@ -4,10 +4,10 @@
 // knowing which kind of component keeps it:
 //
 //   class DamageCharacter : public engine::Behaviour, public engine::Health {
-//       float health() const override { return currentHealth; }
-//       float startingHealth() const override { return TotalHealth; }
+//       float healthLeft() const override { return currentHealth; }
+//       float fullHealth() const override { return TotalHealth; }
 //   };
-//   if (auto* h = object.GetComponent<engine::Health>()) bar.SetFillAmount(h->health() / h->startingHealth());
+//   if (auto* h = object.GetComponent<engine::Health>()) bar.SetFillAmount(h->healthLeft() / h->fullHealth());
 
 namespace engine {
 
@@ -15,9 +15,9 @@ class Health {
 public:
     virtual ~Health() = default;
     /// Health left now; may be below 0 once the character is dead.
-    virtual float health() const = 0;
+    virtual float healthLeft() const = 0;
     /// Health the character started with (full health).
-    virtual float startingHealth() const = 0;
+    virtual float fullHealth() const = 0;
 
 protected:
     Health() = default;

@@ -3,8 +3,8 @@
 // to random points around where it started (Wander), runs from its threat when that comes near
 // (Flee, calm animals) or runs at it and strikes when in reach (Attack, aggressive animals), and
 // keeps its health: `currentHealth` starts at `startingHealth`, ApplyDamage takes from it, and
-// at 0 it is Dead and moves no more. Every choice is timed in game seconds and drawn from the
-// world's seeded random source.
+// at 0 it is Dead and moves no more (a health bar reads it through engine::Health). Every choice
+// is timed in game seconds and drawn from the world's seeded random source.
 //
 //   {"type": "AnimalAI", "startingHealth": 120, "aggressive": true, "runSpeed": 8}
 //
@@ -17,13 +17,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Health.h"
 #include "engine/core/Mover.h"
 
 namespace engine {
 
 class NavMeshAgent;
 
-class AnimalAI : public Behaviour, public Mover {
+class AnimalAI : public Behaviour, public Mover, public Health {
 public:
     enum class State { Idle, Wander, Flee, Attack, Dead };
 
@@ -79,6 +80,10 @@ public:
 
     /// Halts it: it disables itself and its agent's walk ends.
     void StopMoving() override;
+
+    /// Its health, for bars that show it (engine::Health).
+    float healthLeft() const override { return currentHealth; }
+    float fullHealth() const override { return startingHealth; }
 
 protected:
     void Awake() override;

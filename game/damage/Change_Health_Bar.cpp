@@ -16,8 +16,8 @@ bool Change_Health_Bar::Read() {
         reported_ = true;
         return false;
     }
-    currentHelth = health->health();
-    TotalHealth = health->startingHealth();
+    currentHelth = health->healthLeft();
+    TotalHealth = health->fullHealth();
     return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The health bar of a character whose health another component keeps (an animal's brain, read
+// The health bar of a character whose health another component keeps (an animal's AnimalAI, read
 // through the engine::Health seam on the same object). ChangeHealthBar is bound to the
 // character's health changes: it shows the bar's frame (the parent of Healthbar), fills the bar
 // to health / starting health, and hides the frame once the fill is 0.

@@ -63,8 +63,8 @@ public:
     /// True once Death ran.
     bool dead() const { return dead_; }
 
-    float health() const override { return currentHealth; }
-    float startingHealth() const override { return TotalHealth; }
+    float healthLeft() const override { return currentHealth; }
+    float fullHealth() const override { return TotalHealth; }
 
     /// Names of the messages that reach ApplyDamage and Damage.
     static constexpr const char* kApplyDamageMessage = "ApplyDamage";

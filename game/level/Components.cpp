@@ -4,6 +4,7 @@
 #include "game/level/EnvironmentChoice.h"
 #include "game/level/GamePlay_Script.h"
 #include "game/level/Game_Controller.h"
+#include "game/level/MissionController.h"
 #include "game/level/ObjectiveHandler.h"
 #include "game/level/Timer.h"
 #include "game/level/start.h"
@@ -14,6 +15,7 @@ void RegisterLevelComponents() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Add<Game_Controller>("Game_Controller");
     registry.Add<GamePlay_Script>("GamePlay_Script");
+    registry.Add<MissionController>("MissionController");
     registry.Add<ObjectiveHandler>("ObjectiveHandler");
     registry.Add<start>("start");
     registry.Add<Timer>("Timer");

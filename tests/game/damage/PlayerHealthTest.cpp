@@ -5,6 +5,7 @@
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Template.h"
+#include "engine/nav/AnimalAI.h"
 #include "engine/ui/Image.h"
 #include "game/damage/Change_Health_Bar.h"
 #include "game/damage/DamageCharacter.h"
@@ -209,23 +210,24 @@ TEST(CharacterDamage, TheHealthBarOfAnotherComponentsHealthFillsAndHidesAtZero) 
       {"name": "Bar", "active": false, "children": [
         {"name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image", "imageType": 1}]}]},
       {"name": "Animal", "components": [
-        {"type": "DamageCharacter", "TotalHealth": 80},
+        {"type": "AnimalAI", "startingHealth": 80},
         {"type": "Change_Health_Bar", "Healthbar": "/Bar/Fill"}]},
       {"name": "Stone", "components": [{"type": "Change_Health_Bar", "Healthbar": "/Bar/Fill"}]}
     ])");
     game.Frames(1);
     auto& bar = *game.Object("Animal").GetComponent<Change_Health_Bar>();
-    auto& health = *game.Object("Animal").GetComponent<DamageCharacter>();
+    auto& health = *game.Object("Animal").GetComponent<engine::AnimalAI>();
     const auto& fill = *game.Object("Bar/Fill").GetComponent<engine::Image>();
     bar.ChangeHealthBar();
     EXPECT_TRUE(game.Active("Bar"));
     EXPECT_FLOAT_EQ(fill.fillAmount(), 1);
     EXPECT_FLOAT_EQ(bar.TotalHealth, 80);
-    health.currentHealth = 20;
+    health.ApplyDamage(60);
     bar.ChangeHealthBar();
     EXPECT_FLOAT_EQ(fill.fillAmount(), 0.25f);
     EXPECT_TRUE(game.Active("Bar"));
-    health.currentHealth = 0;
+    health.ApplyDamage(20);
+    EXPECT_TRUE(health.isDead());
     bar.ChangeHealthBar();
     EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
     EXPECT_FALSE(game.Active("Bar"));
