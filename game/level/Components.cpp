@@ -6,6 +6,7 @@
 #include "game/level/Game_Controller.h"
 #include "game/level/MissionController.h"
 #include "game/level/ObjectiveHandler.h"
+#include "game/level/LevelsContoller.h"
 #include "game/level/Timer.h"
 #include "game/level/start.h"
 
@@ -20,6 +21,7 @@ void RegisterLevelComponents() {
     registry.Add<start>("start");
     registry.Add<Timer>("Timer");
     registry.Add<EnvironmentChoice>("EnvironmentChoice");
+    registry.Add<LevelsContoller>("LevelsContoller");
 }
 
 } // namespace game

@@ -11,6 +11,11 @@ void BriefingTypewriter::Start() {
     const int mode = Services::store().GetInt("Mode", 0);
     tempLevel = GlobalScripts::CombinedLevelIndex(mode, GlobalScripts::CurrLevelIndex);
     if (logsLevel_ && mode != 1) world().log().Write("level no." + std::to_string(tempLevel));
+    if (!slotMessages.empty()) {
+        const int slot = GlobalScripts::CurrLevelIndex;
+        if (slot >= 0 && slot < static_cast<int>(slotMessages.size())) ShowDlgBar(slotMessages[static_cast<std::size_t>(slot)]);
+        return;
+    }
     if (tempLevel >= 0 && tempLevel < static_cast<int>(messages_->size()))
         ShowDlgBar(std::string((*messages_)[static_cast<std::size_t>(tempLevel)]));
 }

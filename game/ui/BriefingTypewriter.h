@@ -2,11 +2,13 @@
 // The design shared by the objective screen's two typewriters (TypingText types the briefing,
 // TypingText1 the mission title): at the start of the scene each picks its message from a table
 // of 30 entries by the combined level index, releases the world (time scale 1) and types the
-// message into its text widget one letter per pause.
+// message into its text widget one letter per pause. A scene whose levels do not change with the
+// mode (the hunting scene) gives its own messages instead, one per level slot.
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
@@ -29,6 +31,9 @@ public:
     int tempLevel = 0;
     /// The widget the message is typed into.
     engine::Ref<engine::Text> DlgBar_Text;
+    /// The scene's own messages, one per level slot (15), the same in both modes. When given
+    /// they replace the built-in table; a slot without an entry types nothing.
+    std::vector<std::string> slotMessages;
 
     /// Starts typing `messege` into DlgBar_Text (clearing and enabling it) and sets time scale 1.
     void ShowDlgBar(const std::string& messege);
@@ -37,7 +42,7 @@ public:
     static void TypewriterFields(engine::FieldSet<T>& f) {
         f("TimePause", &BriefingTypewriter::TimePause)("Complete_Text", &BriefingTypewriter::Complete_Text)(
             "CharText", &BriefingTypewriter::CharText)("tempLevel", &BriefingTypewriter::tempLevel)(
-            "DlgBar_Text", &BriefingTypewriter::DlgBar_Text);
+            "DlgBar_Text", &BriefingTypewriter::DlgBar_Text)("slotMessages", &BriefingTypewriter::slotMessages);
     }
 
 protected:

@@ -10,11 +10,13 @@
 #include "engine/ui/Canvas.h"
 #include "game/damage/DamageManager.h"
 #include "game/level/Game_Controller.h"
+#include "game/level/LevelsContoller.h"
 #include "game/menu/Guns_Selection.h"
 #include "game/menu/MainMenuScript.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/HuntingRoad.h"
 #include "game/state/SavedProgress.h"
 
 namespace game {
@@ -131,7 +133,7 @@ void GamePlay_UI_Handler::Level_Completed() {
     SetAudioPaused(true);
     engine::KeyValueStore& store = Services::store();
     const bool modeOne = store.GetInt("Mode", 0) == 1;
-    const char* unlockKey = modeOne ? "Unlocked" : "Unlocked2";
+    const char* unlockKey = HuntingLevel() ? HuntingRoad::kUnlockKey : modeOne ? "Unlocked" : "Unlocked2";
     if (auto next = SavedProgress::NextUnlock(store.GetInt(unlockKey, 0), GlobalScripts::CurrLevelIndex))
         store.SetInt(unlockKey, *next);
     world().time().SetTimeScale(kCompletedTimeScale);
@@ -193,7 +195,11 @@ void GamePlay_UI_Handler::OnTapResume() {
 void GamePlay_UI_Handler::OnTapNext() {
     engine::World& w = world();
     w.time().SetTimeScale(1);
-    MainMenuScript::NextLevel = true;
+    // A won hunting level leads back to the hunting level choice, a mission to the mode choice.
+    if (HuntingLevel())
+        HuntingRoad::ReturnToChoice = true;
+    else
+        MainMenuScript::NextLevel = true;
     w.LoadScene("MainMenu");
     w.log().Write("Unlock Levevels NO Main End" + std::to_string(Services::store().GetInt("Unlocked", 0)));
 }
@@ -271,9 +277,14 @@ void GamePlay_UI_Handler::ShotScore(int cash) {
 
 // ---- Helpers ----------------------------------------------------------------------------------
 
-void GamePlay_UI_Handler::Report(const char* event) {
-    CustomAnalytics::logLevelStarted(event, std::to_string(GlobalScripts::CurrLevelIndex));
+bool GamePlay_UI_Handler::HuntingLevel() { return LevelsContoller::instance.get() != nullptr; }
+
+std::string GamePlay_UI_Handler::LevelDetail() {
+    const int slot = GlobalScripts::CurrLevelIndex;
+    return HuntingLevel() ? HuntingRoad::LevelDetail(slot) : std::to_string(slot);
 }
+
+void GamePlay_UI_Handler::Report(const char* event) { CustomAnalytics::logLevelStarted(event, LevelDetail()); }
 
 void GamePlay_UI_Handler::SetAudioPaused(bool paused) { engine::AudioSystem::Of(world()).SetPaused(paused); }
 

@@ -5,6 +5,7 @@
 // and failure. A level ends once: after the first completion or failure of a scene, later ones do
 // nothing. Lives on the object tagged "GameController".
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -85,6 +86,12 @@ public:
     bool InPlay() const;
     /// The pause panel is up (and the level has not ended).
     bool Paused() const;
+    /// The level being played is a hunting level (the scene has a LevelsContoller): it opens
+    /// the next hunting slot when won and leads back to the hunting level choice.
+    static bool HuntingLevel();
+    /// Detail of the level's analytics events: the slot's number, or "Hunting_" + it in a
+    /// hunting level.
+    static std::string LevelDetail();
 
     // Bound to buttons and animation events in the scene.
     void OnObjectiveOk();

@@ -5,7 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/services/CustomAnalytics.h"
-#include "game/state/GlobalScripts.h"
+#include "game/ui/GamePlay_UI_Handler.h"
 
 namespace game {
 
@@ -16,8 +16,7 @@ void PanelButtonReport::Start() {
         return;
     }
     const char* event = eventName_;
-    RateUSButton->onClick.AddListener(
-        [event] { CustomAnalytics::logLevelStarted(event, std::to_string(GlobalScripts::CurrLevelIndex)); });
+    RateUSButton->onClick.AddListener([event] { CustomAnalytics::logLevelStarted(event, GamePlay_UI_Handler::LevelDetail()); });
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "game/menu/Guns_Selection.h"
 #include "game/menu/MainMenuScript.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/HuntingRoad.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "tests/game/services/TestGame.h"
 
@@ -234,6 +235,42 @@ TEST_F(Screen, CompletionAdvancesTheUnlockKeyOfTheModeStoredAtThatMoment) {
         EXPECT_EQ(fresh.store.GetInt(key), c.expected) << "mode " << c.mode << ", slot " << c.slot;
         EXPECT_FALSE(fresh.store.HasKey(other)) << "mode " << c.mode << ", slot " << c.slot;
     }
+}
+
+TEST_F(Screen, AHuntingLevelKeepsItsOwnUnlockReportsAndRoadBack) {
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        test::TestGame fresh;
+        fresh.store.SetInt("Mode", mode);
+        fresh.store.SetInt("Unlocked", 3);
+        fresh.store.SetInt("Unlocked2", 3);
+        fresh.store.SetInt(HuntingRoad::kUnlockKey, 3);
+        GlobalScripts::CurrLevelIndex = 3;
+        MainMenuScript::NextLevel = false;
+        HuntingRoad::ReturnToChoice = false;
+        fresh.RegisterScene("MainMenu", 0, R"([{"name": "Menu"}])");
+        nlohmann::json scene = nlohmann::json::parse(kScreen);
+        scene.push_back({{"name", "Hunting"}, {"components", {{{"type", "LevelsContoller"}}}}});
+        fresh.Build(scene.dump().c_str());
+        fresh.Frames(1);
+        ASSERT_TRUE(GamePlay_UI_Handler::HuntingLevel());
+        GlobalScripts::totalEnemy = 0;
+        GamePlay_UI_Handler::instance->Complete_level();
+        fresh.Frames(200);
+        EXPECT_EQ(fresh.store.GetInt(HuntingRoad::kUnlockKey), 4);
+        EXPECT_EQ(fresh.store.GetInt("Unlocked"), 3) << "no mission slot opens";
+        EXPECT_EQ(fresh.store.GetInt("Unlocked2"), 3);
+        EXPECT_EQ(fresh.CountEvent("level_started_Level_Started_Hunting_3"), 1u);
+        EXPECT_EQ(fresh.CountEvent("level_started_GP_Success_Hunting_3"), 1u);
+        EXPECT_EQ(fresh.CountEvent("level_started_GP_Success_3"), 0u);
+        GamePlay_UI_Handler::instance->OnTapNext();
+        EXPECT_TRUE(HuntingRoad::ReturnToChoice);
+        EXPECT_FALSE(MainMenuScript::NextLevel) << "not the mission road's mode choice";
+        fresh.Frames(1);
+        EXPECT_EQ(fresh.world.activeScene(), "MainMenu");
+        EXPECT_FALSE(GamePlay_UI_Handler::HuntingLevel());
+    }
+    HuntingRoad::ReturnToChoice = false;
 }
 
 // ---- Failure, and the level ending once ----------------------------------------------------

@@ -45,6 +45,23 @@ TEST_F(Briefing, ModeOneWritesNoIndexLine) {
     EXPECT_TRUE(game.log.empty());
 }
 
+TEST(SceneBriefing, ASceneWithItsOwnMessagesTypesTheSlotsEntryInEitherMode) {
+    struct Case {
+        int mode;
+        int slot;
+        const char* typed;
+    };
+    for (const Case c : {Case{1, 2, "Two deer by the lake"}, Case{2, 2, "Two deer by the lake"}, Case{1, 3, "kept"}}) {
+        test::TestGame game;
+        game.store.SetInt("Mode", c.mode);
+        GlobalScripts::CurrLevelIndex = c.slot;  // slot 3 is past the scene's messages: nothing is typed
+        game.Build(R"([{"name": "Briefing", "components": [{"type": "Text", "text": "kept"},
+            {"type": "TypingText", "DlgBar_Text": "/Briefing", "slotMessages": ["Zero", "One", "Two deer by the lake"]}]}])");
+        game.Frames(40);
+        EXPECT_EQ(game.Object("Briefing").GetComponent<engine::Text>()->text, c.typed) << c.mode << " " << c.slot;
+    }
+}
+
 TEST_F(Briefing, TypesOneLetterPerFrameKeepingEveryBlank) {
     GlobalScripts::CurrLevelIndex = 1;  // index 16: three leading and two trailing blanks
     Open();
