@@ -91,9 +91,11 @@ TEST_F(AnimalAITest, AnAggressiveAnimalChargesAndStrikesAtItsInterval) {
 TEST_F(AnimalAITest, DamageTakesHealthAndAtZeroTheAnimalDiesWhereItIs) {
     AnimalAI& boar = Animal({0, 0, 10});
     RunFor(0.1f);
-    EXPECT_FLOAT_EQ(boar.currentHealth, boar.startingHealth);
+    const Health& health = boar;  // what health bars read
+    EXPECT_FLOAT_EQ(health.healthLeft(), 100);
+    EXPECT_FLOAT_EQ(health.fullHealth(), 100);
     boar.ApplyDamage(30);
-    EXPECT_FLOAT_EQ(boar.currentHealth, 70);
+    EXPECT_FLOAT_EQ(health.healthLeft(), 70);
     EXPECT_EQ(boar.state(), AnimalAI::State::Flee);  // a calm animal that is hurt runs
     RunFor(0.5f);
     boar.ApplyDamage(100);
