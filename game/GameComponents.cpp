@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 
+#include "game/actors/Components.h"
 #include "game/bullet/Components.h"
 #include "game/damage/Components.h"
 #include "game/level/Components.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     RegisterWeaponComponents();
     RegisterBulletComponents();
     RegisterDamageComponents();
+    RegisterActorsComponents();
 }
 
 } // namespace game
