@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -241,6 +242,22 @@ std::optional<std::string> AudioPausedCheck(ScenarioContext& context, const Json
     return paused ? "all audio is paused" : "audio is not paused";
 }
 
+/// {"master_volume": 0}: the sound's master volume (within 1e-4), apart from the pause.
+std::optional<std::string> MasterVolumeCheck(ScenarioContext& context, const Json& value) {
+    const double want = NumberValue(value, "master_volume");
+    const float volume = engine::AudioSystem::Of(context.world()).masterVolume();
+    if (std::fabs(volume - want) <= 1e-4) return std::nullopt;
+    return "the master volume is " + Show(volume);
+}
+
+/// {"quality_level": 0}: the row of the drawing quality table in use.
+std::optional<std::string> QualityLevelCheck(ScenarioContext& context, const Json& value) {
+    const std::int64_t want = IntegerValue(value, "quality_level");
+    const engine::QualitySettings& quality = engine::QualitySettings::Of(context.world());
+    if (quality.level() == want) return std::nullopt;
+    return "the quality level is " + std::to_string(quality.level()) + " (" + quality.current().name + ")";
+}
+
 } // namespace
 
 void RegisterEngineScenarioVocabulary() {
@@ -265,6 +282,8 @@ void RegisterEngineScenarioVocabulary() {
     table.AddCheck("time_scale", TimeScaleCheck);
     table.AddCheck("physics_step", PhysicsStepCheck);
     table.AddCheck("audio_paused", AudioPausedCheck);
+    table.AddCheck("master_volume", MasterVolumeCheck);
+    table.AddCheck("quality_level", QualityLevelCheck);
 }
 
 } // namespace app
