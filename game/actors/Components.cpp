@@ -5,6 +5,7 @@
 #include "game/actors/Civilian_run_AI.h"
 #include "game/actors/DestroyObject.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/PrisonDogcontroller.h"
 #include "game/actors/Women_run.h"
 #include "game/actors/rotation1.h"
 #include "game/actors/triggerenter.h"
@@ -22,6 +23,7 @@ void RegisterActorsComponents() {
     registry.Add<triggerscript>("triggerscript");
     registry.Add<rotation1>("rotation1");
     registry.Add<DestroyObject>("DestroyObject");
+    registry.Add<PrisonDogcontroller>("PrisonDogcontroller");
 }
 
 } // namespace game

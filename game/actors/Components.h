@@ -2,8 +2,8 @@
 
 namespace game {
 
-/// Registers the character and scripted-event behaviours (Enemy, the runners, triggers and
-/// props) for scene files.
+/// Registers the character and scripted-event behaviours (Enemy, the runners, the guard dog,
+/// triggers and props) for scene files.
 void RegisterActorsComponents();
 
 } // namespace game
