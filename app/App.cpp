@@ -28,6 +28,8 @@ int RunScenarioMode(const AppOptions& options, const std::filesystem::path& file
     scenario.eventsFile = options.events;
     scenario.seed = options.seed;
     scenario.echoLog = echoLog;
+    scenario.trace = options.trace;
+    scenario.window = options.window;
     // Scenarios keep the player's progress out of it: their store is in memory, and analytics
     // go to disk only into a data folder named on the command line.
     if (!options.dataDir.empty())
@@ -35,6 +37,7 @@ int RunScenarioMode(const AppOptions& options, const std::filesystem::path& file
     const double start = CpuSeconds();
     ScenarioResult result = RunScenarioFile(file, scenario);
     const double cpu = CpuSeconds() - start;
+    for (const std::string& note : result.notes) std::fprintf(stderr, "%s: %s\n", file.string().c_str(), note.c_str());
     if (!result.passed()) {
         std::fprintf(stderr, "%s\n", result.message.c_str());
         return result.exitCode;

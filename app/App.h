@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +17,10 @@ struct AppOptions {
     std::uint64_t frames = 600;
     /// --scenario: a scenario file to run (see the README).
     std::filesystem::path scenario;
+    /// --trace: fields a scenario run writes to the events file every frame.
+    std::vector<std::string> trace;
+    /// --window: a scenario run draws every frame in a window (for its screenshot steps).
+    bool window = false;
     /// --events: where the event stream is written as JSON lines.
     std::filesystem::path events;
     /// --seed: seed of the world's random source.

@@ -1,15 +1,21 @@
-// Scenario steps and checks that need nothing of the game: time, taps, conditions, the event
-// stream, objects and widgets, the store, the clocks and the audio pause.
+// Scenario steps and checks that need nothing of the game: time, taps, keys and the wheel,
+// conditions, repeats, the store, screenshots, the event stream, objects and widgets, the clocks
+// and the audio pause.
 
 #include <cmath>
 
+#include "app/NumberForm.h"
+#include "app/ScenarioLoader.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioTable.h"
 #include "app/ScenarioVocabulary.h"
+#include "app/TextForm.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/WindowHost.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/Texture.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -30,23 +36,26 @@ std::string Quote(std::string_view text) { return Json(std::string(text)).dump()
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
+/// Runs `parse` over the value (each path of an object of paths, when `perEntry`), for validators.
+Validator Each(const char* what, std::function<void(const std::string& key, const Json& expected)> parse) {
+    return [what, parse](const Json& value, const LoadCheck&) {
+        for (const auto& [key, expected] : ObjectValue(value, what).items()) parse(key, expected);
+    };
+}
+
 // ---- Steps --------------------------------------------------------------------------------------
 
 void RunFrames(ScenarioContext& context, std::uint64_t frames) {
     for (std::uint64_t i = 0; i < frames; ++i) context.Frame();
 }
 
-void Wait(ScenarioContext& context, const Json& step) {
-    const double seconds = NumberValue(step.at("wait"), "wait");
-    if (seconds < 0) throw ScenarioError("wait: expected seconds >= 0");
-    RunFrames(context, context.FramesFor(seconds));
-}
+void Wait(ScenarioContext& context, const Json& step) { RunFrames(context, context.FramesFor(SecondsValue(step.at("wait"), "wait"))); }
+void ValidateWait(const Json& step, const LoadCheck&) { SecondsValue(step.at("wait"), "wait"); }
 
 void Frames(ScenarioContext& context, const Json& step) {
-    const std::int64_t frames = IntegerValue(step.at("frames"), "frames");
-    if (frames < 0) throw ScenarioError("frames: expected a count >= 0");
-    RunFrames(context, static_cast<std::uint64_t>(frames));
+    RunFrames(context, static_cast<std::uint64_t>(CountValue(step.at("frames"), "frames", 0, ScenarioLimits::kStepFrames)));
 }
+void ValidateFrames(const Json& step, const LoadCheck&) { CountValue(step.at("frames"), "frames", 0, ScenarioLimits::kStepFrames); }
 
 /// A tap at the centre of an active, interactable widget, as a finger: down, then up. Input
 /// shows the press in the first frame and the release (the click) in the second.
@@ -77,9 +86,15 @@ void Tap(ScenarioContext& context, const Json& step) {
     RunFrames(context, 2);
 }
 
+Validator StringStep(const char* name) {
+    return [name](const Json& step, const LoadCheck&) { StringValue(step.at(name), name); };
+}
+
+double Timeout(const Json& step) { return step.contains("timeout") ? SecondsValue(step.at("timeout"), "timeout") : kDefaultTimeout; }
+
 void WaitUntil(ScenarioContext& context, const Json& step) {
     const Json& condition = step.at("wait_until");
-    const double timeout = step.contains("timeout") ? NumberValue(step.at("timeout"), "timeout") : kDefaultTimeout;
+    const double timeout = Timeout(step);
     const std::uint64_t limit = context.FramesFor(timeout);
     auto seen = context.Evaluate(condition);
     for (std::uint64_t i = 0; seen && i < limit; ++i) {
@@ -88,41 +103,144 @@ void WaitUntil(ScenarioContext& context, const Json& step) {
     }
     if (seen) throw ScenarioFailure("timed out after " + Show(timeout) + " s: " + *seen);
 }
+void ValidateWaitUntil(const Json& step, const LoadCheck&) { Timeout(step); }
 
 void Expect(ScenarioContext& context, const Json& step) {
     if (auto seen = context.Evaluate(step.at("expect"))) throw ScenarioFailure(*seen);
 }
 
+/// {"repeat": n, "steps": [...]}: the steps n times over (checked once, before the run).
+void Repeat(ScenarioContext& context, const Json& step) {
+    const std::int64_t rounds = CountValue(step.at("repeat"), "repeat", 0, ScenarioLimits::kRepeats);
+    const std::string prefix = context.nestedPrefix();
+    for (std::int64_t round = 1; round <= rounds; ++round) {
+        try {
+            context.RunSteps(step.at("steps"), prefix);
+        } catch (const ScenarioFailure& e) {
+            throw ScenarioFailure(std::string(e.what()) + ", in round " + std::to_string(round) + " of " + std::to_string(rounds));
+        }
+    }
+}
+void ValidateRepeat(const Json& step, const LoadCheck&) { CountValue(step.at("repeat"), "repeat", 0, ScenarioLimits::kRepeats); }
+
+/// {"store": {"Coins": 500, "Unlocked": null}}: writes (null: deletes) store keys mid-run, as
+/// another session of the game would have. Writes are recorded like the game's own.
+void StoreStep(ScenarioContext& context, const Json& step) {
+    engine::KeyValueStore& store = context.host().store();
+    for (const auto& [key, value] : step.at("store").items()) {
+        if (value.is_null())
+            store.DeleteKey(key);
+        else
+            store.SetInt(key, StoreValue(value, key));
+    }
+}
+void ValidateStoreStep(const Json& step, const LoadCheck&) {
+    for (const auto& [key, value] : ObjectValue(step.at("store"), "store").items())
+        if (!value.is_null()) StoreValue(value, "store." + key);
+}
+
+/// {"scroll": n}: n notches of the mouse wheel (away from the user > 0) in one frame.
+void Scroll(ScenarioContext& context, const Json& step) {
+    engine::Input::Of(context.world()).MouseScroll(static_cast<float>(NumberValue(step.at("scroll"), "scroll")));
+    context.Frame();
+}
+void ValidateScroll(const Json& step, const LoadCheck&) {
+    const double notches = NumberValue(step.at("scroll"), "scroll");
+    if (std::fabs(notches) > static_cast<double>(ScenarioLimits::kEvents))
+        throw ScenarioError("scroll: expected -" + std::to_string(ScenarioLimits::kEvents) + ".." + std::to_string(ScenarioLimits::kEvents) +
+                            " notches, got " + Show(step.at("scroll")));
+}
+
+engine::Key KeyNamed(const Json& value) {
+    const std::string& name = StringValue(value, "key");
+    const engine::Key key = engine::KeyFromName(name);
+    if (key == engine::Key::None)
+        throw ScenarioError("key: unknown key " + Quote(name) + " (a..z, 0..9, space, return, escape, backspace, tab, left shift, ...)");
+    return key;
+}
+
+/// {"key": "Escape"} presses a key (two frames: held, then released); with "seconds" holds it.
+void KeyStep(ScenarioContext& context, const Json& step) {
+    const engine::Key key = KeyNamed(step.at("key"));
+    engine::Input& input = engine::Input::Of(context.world());
+    input.KeyDown(key);
+    if (step.contains("seconds")) {
+        RunFrames(context, context.FramesFor(SecondsValue(step.at("seconds"), "seconds", true)));
+        input.KeyUp(key);
+        context.Frame();
+        return;
+    }
+    input.KeyUp(key);
+    RunFrames(context, 2);
+}
+void ValidateKey(const Json& step, const LoadCheck&) {
+    KeyNamed(step.at("key"));
+    if (step.contains("seconds")) SecondsValue(step.at("seconds"), "seconds", true);
+}
+
+/// {"screenshot": "shot.png"}: draws one more frame and writes it as a PNG. Headless runs have
+/// nothing to draw with: the step says so and the run goes on.
+void Screenshot(ScenarioContext& context, const Json& step) {
+    const std::string& file = StringValue(step.at("screenshot"), "screenshot");
+    engine::WindowHost* window = context.window();
+    if (!window) {
+        context.Note("screenshot " + Quote(file) + " skipped: no renderer in a headless run (run the scenario with --window)");
+        return;
+    }
+    context.host().Frame();
+    const engine::Texture picture = window->renderer().Capture(window->context().drawableWidth(), window->context().drawableHeight());
+    window->context().Present();
+    if (const std::string error = picture.SavePng(file); !error.empty()) throw ScenarioFailure(error);
+    context.Note("screenshot written: " + file);
+}
+void ValidateScreenshot(const Json& step, const LoadCheck&) {
+    const std::string& file = StringValue(step.at("screenshot"), "screenshot");
+    if (!file.ends_with(".png")) throw ScenarioError("screenshot: expected a file name ending in .png, got " + Quote(file));
+}
+
 // ---- Checks -------------------------------------------------------------------------------------
 
 std::string Recent(const EventRecorder& events, Kind kind) {
-    std::vector<std::string> texts;
-    for (auto it = events.entries().rbegin(); it != events.entries().rend() && texts.size() < 6; ++it)
-        if (it->kind == kind) texts.push_back(Quote(it->text));
-    if (texts.empty()) return "none yet";
+    const auto& recent = events.recent(kind);
+    if (recent.empty()) return "none yet";
     std::string list;
-    for (auto it = texts.rbegin(); it != texts.rend(); ++it) list += (list.empty() ? "" : ", ") + *it;
+    const std::size_t skip = recent.size() > 6 ? recent.size() - 6 : 0;
+    for (std::size_t i = skip; i < recent.size(); ++i) list += (list.empty() ? "" : ", ") + Quote(recent[i].text);
     return "latest: " + list;
+}
+
+/// Entries of a kind whose text the form accepts.
+std::size_t Matching(const EventRecorder& events, Kind kind, const TextForm& form) {
+    if (form.exact()) return events.Count(kind, form.text());
+    std::size_t n = 0;
+    events.ForEachText(kind, [&](const std::string& text, std::size_t count) { n += form.Holds(text) ? count : 0; });
+    return n;
 }
 
 Check Seen(Kind kind, const char* what) {
     return [kind, what](ScenarioContext& context, const Json& value) -> std::optional<std::string> {
-        const std::string& text = StringValue(value, what);
-        if (context.events().Count(kind, text) > 0) return std::nullopt;
-        return std::string("no ") + what + " " + Quote(text) + " (" + Recent(context.events(), kind) + ")";
+        const TextForm form = TextForm::Parse(value, what);
+        if (Matching(context.events(), kind, form) > 0) return std::nullopt;
+        return std::string("no ") + what + " " + form.Expected() + " (" + Recent(context.events(), kind) + ")";
     };
+}
+Validator SeenValidator(const char* what) {
+    return [what](const Json& value, const LoadCheck&) { TextForm::Parse(value, what); };
 }
 
 Check Counted(Kind kind, const char* what) {
     return [kind, what](ScenarioContext& context, const Json& value) -> std::optional<std::string> {
         for (const auto& [text, count] : ObjectValue(value, what).items()) {
-            const std::int64_t expected = IntegerValue(count, text);
+            const NumberForm expected = NumberForm::Parse(count, text);
             const std::size_t seen = context.events().Count(kind, text);
-            if (static_cast<std::int64_t>(seen) != expected)
-                return Quote(text) + " seen " + std::to_string(seen) + " times, not " + std::to_string(expected);
+            if (!expected.Holds(static_cast<double>(seen)))
+                return Quote(text) + " seen " + std::to_string(seen) + " times, not " + expected.Expected();
         }
         return std::nullopt;
     };
+}
+Validator CountedValidator(const char* what) {
+    return Each(what, [](const std::string& text, const Json& count) { NumberForm::Parse(count, text); });
 }
 
 std::optional<std::string> StoreCheck(ScenarioContext& context, const Json& value) {
@@ -132,11 +250,18 @@ std::optional<std::string> StoreCheck(ScenarioContext& context, const Json& valu
             if (store.HasKey(key)) return "store key " + Quote(key) + " holds " + std::to_string(store.GetInt(key));
             continue;
         }
-        const std::int64_t want = IntegerValue(expected, key);
-        if (!store.HasKey(key)) return "store key " + Quote(key) + " is absent, not " + std::to_string(want);
-        if (store.GetInt(key) != want) return "store key " + Quote(key) + " holds " + std::to_string(store.GetInt(key));
+        const NumberForm want = NumberForm::Parse(expected, key);
+        if (!store.HasKey(key)) return "store key " + Quote(key) + " is absent, not " + want.Expected();
+        if (!want.Holds(store.GetInt(key)))
+            return "store key " + Quote(key) + " holds " + std::to_string(store.GetInt(key)) +
+                   (expected.is_object() ? ", expected " + want.Expected() : "");
     }
     return std::nullopt;
+}
+Validator StoreValidator() {
+    return Each("store", [](const std::string& key, const Json& expected) {
+        if (!expected.is_null()) NumberForm::Parse(expected, key);
+    });
 }
 
 std::optional<std::string> ActiveCheck(ScenarioContext& context, const Json& value) {
@@ -166,23 +291,26 @@ const T* WidgetOn(ScenarioContext& context, const std::string& path, const char*
 
 std::optional<std::string> TextCheck(ScenarioContext& context, const Json& value) {
     for (const auto& [path, expected] : ObjectValue(value, "text").items()) {
-        const std::string& want = StringValue(expected, path);
+        const TextForm want = TextForm::Parse(expected, path);
         std::string missing;
         const auto* text = WidgetOn<engine::Text>(context, path, "Text", missing);
         if (!text) return missing;
-        if (text->text != want) return Quote(path) + " reads " + Quote(text->text);
+        if (!want.Holds(text->text)) return Quote(path) + " reads " + Quote(text->text) + (want.exact() ? "" : ", expected " + want.Expected());
     }
     return std::nullopt;
 }
 
+engine::Color ColorValue(const std::string& path, const Json& expected) {
+    if (!expected.is_array() || expected.size() < 3 || expected.size() > 4)
+        throw ScenarioError(path + ": expected [r, g, b] or [r, g, b, a], got " + Show(expected));
+    return {static_cast<float>(NumberValue(expected[0], path)), static_cast<float>(NumberValue(expected[1], path)),
+            static_cast<float>(NumberValue(expected[2], path)),
+            expected.size() == 4 ? static_cast<float>(NumberValue(expected[3], path)) : 1.0f};
+}
+
 std::optional<std::string> ColorCheck(ScenarioContext& context, const Json& value) {
     for (const auto& [path, expected] : ObjectValue(value, "color").items()) {
-        if (!expected.is_array() || expected.size() < 3 || expected.size() > 4)
-            throw ScenarioError(path + ": expected [r, g, b] or [r, g, b, a], got " + Show(expected));
-        const engine::Color want{static_cast<float>(NumberValue(expected[0], path)),
-                                 static_cast<float>(NumberValue(expected[1], path)),
-                                 static_cast<float>(NumberValue(expected[2], path)),
-                                 expected.size() == 4 ? static_cast<float>(NumberValue(expected[3], path)) : 1.0f};
+        const engine::Color want = ColorValue(path, expected);
         std::string missing;
         const auto* graphic = WidgetOn<engine::Graphic>(context, path, "Text or Image", missing);
         if (!graphic) return missing;
@@ -195,12 +323,12 @@ std::optional<std::string> ColorCheck(ScenarioContext& context, const Json& valu
 
 std::optional<std::string> FillCheck(ScenarioContext& context, const Json& value) {
     for (const auto& [path, expected] : ObjectValue(value, "fill").items()) {
-        const double want = NumberValue(expected, path);
+        const NumberForm want = NumberForm::Parse(expected, path, 1e-4);
         std::string missing;
         const auto* image = WidgetOn<engine::Image>(context, path, "Image", missing);
         if (!image) return missing;
         const float fill = image->fillAmount();
-        if (!Near(fill, want, 1e-4)) return Quote(path) + " is filled to " + Show(fill);
+        if (!want.Holds(fill)) return Quote(path) + " is filled to " + Show(fill) + (expected.is_object() ? ", expected " + want.Expected() : "");
     }
     return std::nullopt;
 }
@@ -213,26 +341,30 @@ std::optional<std::string> SceneCheck(ScenarioContext& context, const Json& valu
 }
 
 std::optional<std::string> SceneLoadsCheck(ScenarioContext& context, const Json& value) {
-    const std::int64_t want = IntegerValue(value, "scene_loads");
-    std::int64_t loads = 0;
-    for (const EventRecorder::Entry& e : context.events().entries()) loads += e.kind == Kind::Scene;
-    if (loads == want) return std::nullopt;
-    return std::to_string(loads) + " scene loads so far (" + Recent(context.events(), Kind::Scene) + ")";
+    const NumberForm want = NumberForm::Parse(value, "scene_loads");
+    const std::size_t loads = context.events().Total(Kind::Scene);
+    if (want.Holds(static_cast<double>(loads))) return std::nullopt;
+    return std::to_string(loads) + " scene loads so far, not " + want.Expected() + " (" + Recent(context.events(), Kind::Scene) + ")";
 }
 
 std::optional<std::string> TimeScaleCheck(ScenarioContext& context, const Json& value) {
-    const double want = NumberValue(value, "time_scale");
-    const double scale = context.world().time().timeScale();
     // Scales run from 1e-7 to 1: compare relative to the value expected.
-    if (Near(scale, want, std::fabs(want) * 1e-5 + 1e-12)) return std::nullopt;
-    return "the time scale is " + Show(scale);
+    const NumberForm want = NumberForm::Parse(value, "time_scale", 1e-5, true);
+    const double scale = context.world().time().timeScale();
+    if (want.Holds(scale)) return std::nullopt;
+    return "the time scale is " + Show(scale) + (value.is_object() ? ", expected " + want.Expected() : "");
+}
+Validator NumberValidator(const char* what) {
+    return [what](const Json& value, const LoadCheck&) { NumberForm::Parse(value, what); };
 }
 
+/// The physics step follows the time scale: a failure names both.
 std::optional<std::string> PhysicsStepCheck(ScenarioContext& context, const Json& value) {
-    const double want = NumberValue(value, "physics_step");
+    const NumberForm want = NumberForm::Parse(value, "physics_step", 1e-5, true);
     const double step = context.world().time().physicsStep();
-    if (Near(step, want, std::fabs(want) * 1e-5 + 1e-12)) return std::nullopt;
-    return "the physics step is " + Show(step) + " s at time scale " + Show(context.world().time().timeScale());
+    if (want.Holds(step)) return std::nullopt;
+    return "the physics step is " + Show(step) + " s at time scale " + Show(context.world().time().timeScale()) +
+           (value.is_object() ? ", expected " + want.Expected() : "");
 }
 
 std::optional<std::string> AudioPausedCheck(ScenarioContext& context, const Json& value) {
@@ -244,10 +376,10 @@ std::optional<std::string> AudioPausedCheck(ScenarioContext& context, const Json
 
 /// {"master_volume": 0}: the sound's master volume (within 1e-4), apart from the pause.
 std::optional<std::string> MasterVolumeCheck(ScenarioContext& context, const Json& value) {
-    const double want = NumberValue(value, "master_volume");
+    const NumberForm want = NumberForm::Parse(value, "master_volume", 1e-4);
     const float volume = engine::AudioSystem::Of(context.world()).masterVolume();
-    if (std::fabs(volume - want) <= 1e-4) return std::nullopt;
-    return "the master volume is " + Show(volume);
+    if (want.Holds(volume)) return std::nullopt;
+    return "the master volume is " + Show(volume) + (value.is_object() ? ", expected " + want.Expected() : "");
 }
 
 /// {"quality_level": 0}: the row of the drawing quality table in use.
@@ -258,32 +390,42 @@ std::optional<std::string> QualityLevelCheck(ScenarioContext& context, const Jso
     return "the quality level is " + std::to_string(quality.level()) + " (" + quality.current().name + ")";
 }
 
+Validator BoolCheckValidator(const char* what) {
+    return [what](const Json& value, const LoadCheck&) { BoolValue(value, what); };
+}
+
 } // namespace
 
 void RegisterEngineScenarioVocabulary() {
     ScenarioTable& table = ScenarioTable::Global();
-    table.AddStep("wait", {Wait, {}, false});
-    table.AddStep("frames", {Frames, {}, false});
-    table.AddStep("tap", {Tap, {}, false});
-    table.AddStep("wait_until", {WaitUntil, {"timeout"}, true});
+    table.AddStep("wait", {Wait, {}, false, ValidateWait});
+    table.AddStep("frames", {Frames, {}, false, ValidateFrames});
+    table.AddStep("tap", {Tap, {}, false, StringStep("tap")});
+    table.AddStep("wait_until", {WaitUntil, {"timeout"}, true, ValidateWaitUntil});
     table.AddStep("expect", {Expect, {}, true});
+    table.AddStep("repeat", {Repeat, {"steps"}, false, ValidateRepeat});
+    table.AddStep("store", {StoreStep, {}, false, ValidateStoreStep});
+    table.AddStep("scroll", {Scroll, {}, false, ValidateScroll});
+    table.AddStep("key", {KeyStep, {"seconds"}, false, ValidateKey});
+    table.AddStep("screenshot", {Screenshot, {}, false, ValidateScreenshot});
 
-    table.AddCheck("event", Seen(Kind::Analytics, "analytics event"));
-    table.AddCheck("event_count", Counted(Kind::Analytics, "event_count"));
-    table.AddCheck("log", Seen(Kind::Log, "log line"));
-    table.AddCheck("log_count", Counted(Kind::Log, "log_count"));
-    table.AddCheck("store", StoreCheck);
-    table.AddCheck("active", ActiveCheck);
-    table.AddCheck("text", TextCheck);
-    table.AddCheck("color", ColorCheck);
-    table.AddCheck("fill", FillCheck);
-    table.AddCheck("scene", SceneCheck);
-    table.AddCheck("scene_loads", SceneLoadsCheck);
-    table.AddCheck("time_scale", TimeScaleCheck);
-    table.AddCheck("physics_step", PhysicsStepCheck);
-    table.AddCheck("audio_paused", AudioPausedCheck);
-    table.AddCheck("master_volume", MasterVolumeCheck);
-    table.AddCheck("quality_level", QualityLevelCheck);
+    table.AddCheck("event", Seen(Kind::Analytics, "analytics event"), SeenValidator("event"));
+    table.AddCheck("event_count", Counted(Kind::Analytics, "event_count"), CountedValidator("event_count"));
+    table.AddCheck("log", Seen(Kind::Log, "log line"), SeenValidator("log"));
+    table.AddCheck("log_count", Counted(Kind::Log, "log_count"), CountedValidator("log_count"));
+    table.AddCheck("store", StoreCheck, StoreValidator());
+    table.AddCheck("active", ActiveCheck, Each("active", [](const std::string& path, const Json& v) { BoolValue(v, path); }));
+    table.AddCheck("text", TextCheck, Each("text", [](const std::string& path, const Json& v) { TextForm::Parse(v, path); }));
+    table.AddCheck("color", ColorCheck, Each("color", [](const std::string& path, const Json& v) { ColorValue(path, v); }));
+    table.AddCheck("fill", FillCheck, Each("fill", [](const std::string& path, const Json& v) { NumberForm::Parse(v, path); }));
+    table.AddCheck("scene", SceneCheck, [](const Json& value, const LoadCheck&) { StringValue(value, "scene"); });
+    table.AddCheck("scene_loads", SceneLoadsCheck, NumberValidator("scene_loads"));
+    table.AddCheck("time_scale", TimeScaleCheck, NumberValidator("time_scale"));
+    table.AddCheck("physics_step", PhysicsStepCheck, NumberValidator("physics_step"));
+    table.AddCheck("audio_paused", AudioPausedCheck, BoolCheckValidator("audio_paused"));
+    table.AddCheck("master_volume", MasterVolumeCheck, NumberValidator("master_volume"));
+    table.AddCheck("quality_level", QualityLevelCheck,
+                   [](const Json& value, const LoadCheck&) { IntegerValue(value, "quality_level"); });
 }
 
 } // namespace app

@@ -72,9 +72,24 @@ void EventRecorder::NoteWriteFailure() {
 }
 
 std::size_t EventRecorder::Count(Kind kind, std::string_view text) const {
-    std::size_t n = 0;
-    for (const Entry& e : entries_) n += e.kind == kind && e.text == text;
-    return n;
+    const auto& counts = counts_[static_cast<std::size_t>(kind)];
+    const auto it = counts.find(text);
+    return it == counts.end() ? 0 : it->second;
+}
+
+void EventRecorder::ForEachText(Kind kind, const std::function<void(const std::string&, std::size_t)>& visit) const {
+    for (const auto& [text, count] : counts_[static_cast<std::size_t>(kind)]) visit(text, count);
+}
+
+void EventRecorder::Trace(const nlohmann::ordered_json& values) {
+    if (!out_.is_open() || !world_) return;
+    const engine::Time& time = world_->time();
+    nlohmann::ordered_json line = {{"frame", time.frameCount()},
+                                   {"game_time", time.gameTime()},
+                                   {"real_time", time.realTime()},
+                                   {"kind", "trace"},
+                                   {"values", values}};
+    out_ << line.dump() << '\n';
 }
 
 void EventRecorder::Record(Kind kind, std::string text, int value, nlohmann::ordered_json fields, double wallTime) {
@@ -93,7 +108,11 @@ void EventRecorder::Record(Kind kind, std::string text, int value, nlohmann::ord
         out_ << line.dump() << '\n';
         NoteWriteFailure();
     }
-    entries_.push_back({kind, time.frameCount(), std::move(text), value});
+    ++totals_[static_cast<std::size_t>(kind)];
+    ++counts_[static_cast<std::size_t>(kind)][text];
+    auto& recent = recent_[static_cast<std::size_t>(kind)];
+    recent.push_back({kind, time.frameCount(), std::move(text), value});
+    if (recent.size() > kRecent) recent.pop_front();
 }
 
 } // namespace app

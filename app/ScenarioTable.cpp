@@ -32,15 +32,14 @@ ScenarioTable& ScenarioTable::Global() {
 }
 
 void ScenarioTable::AddStep(std::string name, StepType type) { Put(steps_, std::move(name), std::move(type)); }
-void ScenarioTable::AddCheck(std::string name, Check check) { Put(checks_, std::move(name), std::move(check)); }
-void ScenarioTable::AddGlobal(std::string name, GlobalField field) { Put(globals_, std::move(name), std::move(field)); }
+void ScenarioTable::AddCheck(std::string name, Check check, Validator validate) {
+    Put(checks_, std::move(name), CheckType{std::move(check), std::move(validate)});
+}
 
 const StepType* ScenarioTable::FindStep(std::string_view name) const { return Lookup(steps_, name); }
-const Check* ScenarioTable::FindCheck(std::string_view name) const { return Lookup(checks_, name); }
-const GlobalField* ScenarioTable::FindGlobal(std::string_view name) const { return Lookup(globals_, name); }
+const CheckType* ScenarioTable::FindCheck(std::string_view name) const { return Lookup(checks_, name); }
 
 std::vector<std::string> ScenarioTable::StepNames() const { return Names(steps_); }
 std::vector<std::string> ScenarioTable::CheckNames() const { return Names(checks_); }
-std::vector<std::string> ScenarioTable::GlobalNames() const { return Names(globals_); }
 
 } // namespace app

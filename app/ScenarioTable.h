@@ -1,8 +1,13 @@
 #pragma once
-// The vocabulary of scenario files: step types, checks (the keys of "expect" and "wait_until")
-// and settable game statics (the keys of "globals"). Each is a named entry in a table, so files
-// that add gameplay (aiming, firing, dragging) add their own entries from their registration
-// function, listed in RegisterScenarioVocabulary (ScenarioVocabulary.cpp).
+// The vocabulary of scenario files: step types and checks (the keys of "expect" and
+// "wait_until"). Each is a named entry in a table, so files that add gameplay (aiming, firing,
+// dragging) add their own entries from their registration function, listed in
+// RegisterScenarioVocabulary (ScenarioVocabulary.cpp). The game's statics (the keys of "globals",
+// "set" and "flag") are not listed here: they are engine::StaticFields, registered by the classes
+// that define them.
+//
+// Each step and check may have a validator, run on the whole file before the run starts: a
+// malformed value is then a load error naming the step, not a failure halfway through.
 
 #include <functional>
 #include <optional>
@@ -13,10 +18,20 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 using Json = nlohmann::json;
 class ScenarioContext;
+
+/// What validators may consult: the world holding the content (its assets and templates), or
+/// nullptr when a file is checked without one (values naming assets are then not looked up).
+struct LoadCheck {
+    const engine::World* world = nullptr;
+};
 
 /// The scenario file is malformed (an unknown step, a value of the wrong type): exit code 2.
 class ScenarioError : public std::runtime_error {
@@ -31,6 +46,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Checks a step (the whole step object) or a check's value before the run; throws ScenarioError.
+using Validator = std::function<void(const Json& value, const LoadCheck&)>;
+
 struct StepType {
     /// Runs the step; its own value is `step[name]`, options are the other keys of `step`.
     /// Throws ScenarioFailure (did not work) or ScenarioError (malformed).
@@ -39,15 +57,18 @@ struct StepType {
     std::vector<std::string> options;
     /// The step's value is a condition (an object of checks), validated before the run.
     bool condition = false;
+    /// Checks the whole step object before the run (values, ranges, names).
+    Validator validate = {};
 };
 
 /// Tests one condition: nothing when it holds, else a description of what was seen instead.
 /// Throws ScenarioError when `value` is malformed.
 using Check = std::function<std::optional<std::string>(ScenarioContext&, const Json& value)>;
 
-struct GlobalField {
-    std::function<void(const Json& value)> set;  ///< throws ScenarioError on a wrong type
-    std::function<Json()> get;
+struct CheckType {
+    Check evaluate;
+    /// Checks the check's value before the run.
+    Validator validate;
 };
 
 class ScenarioTable {
@@ -56,16 +77,13 @@ public:
     static ScenarioTable& Global();
 
     void AddStep(std::string name, StepType type);
-    void AddCheck(std::string name, Check check);
-    void AddGlobal(std::string name, GlobalField field);
+    void AddCheck(std::string name, Check check, Validator validate = {});
 
     const StepType* FindStep(std::string_view name) const;
-    const Check* FindCheck(std::string_view name) const;
-    const GlobalField* FindGlobal(std::string_view name) const;
+    const CheckType* FindCheck(std::string_view name) const;
 
     std::vector<std::string> StepNames() const;
     std::vector<std::string> CheckNames() const;
-    std::vector<std::string> GlobalNames() const;
 
 private:
     template <class T>
@@ -74,8 +92,7 @@ private:
         T value;
     };
     std::vector<Named<StepType>> steps_;
-    std::vector<Named<Check>> checks_;
-    std::vector<Named<GlobalField>> globals_;
+    std::vector<Named<CheckType>> checks_;
 };
 
 /// Fills the table once per process: the built-in steps and checks, then the game's.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/FieldSteps.h"
 #include "app/ScenarioTable.h"
 #include "app/ShootingSteps.h"
 
@@ -11,6 +12,8 @@ void RegisterScenarioVocabulary() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterEngineScenarioVocabulary();
+        RegisterObjectScenarioVocabulary();
+        RegisterFieldScenarioVocabulary();
         RegisterGameScenarioVocabulary();
         RegisterShootingScenarioVocabulary();
     });

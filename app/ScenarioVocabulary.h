@@ -4,11 +4,13 @@
 
 namespace app {
 
-/// wait, frames, tap, wait_until, expect; checks of events, log lines, store keys, objects,
-/// texts, colours, fill amounts, the scene, the time scale and the audio pause.
+/// wait, frames, tap, wait_until, expect, repeat, store, scroll, key, screenshot; checks of events,
+/// log lines, store keys, objects, texts, colours, fill amounts, the scene, the time scale, the
+/// physics step and the audio pause.
 void RegisterEngineScenarioVocabulary();
-/// The game's statics (globals), its checks (time_left) and its test-only steps
-/// (target_death, level_failed, call).
+/// move; checks of positions, distances and animator parameters.
+void RegisterObjectScenarioVocabulary();
+/// The game's checks (time_left) and its test-only steps (target_death, level_failed, call).
 void RegisterGameScenarioVocabulary();
 
 } // namespace app

@@ -1,11 +1,13 @@
 // Scenario steps that play the rifle: look, fire, zoom, and watch the fields of behaviours.
 //
 //   {"aim": "Level_01/Targets/Target_A/Armature/Hips/Spine/Chest/Neck/Head/Head"}   turns the view so the crosshair rests on it
+//   {"look_at": "Level_01/Targets/Target_A"}    turns the view towards it, as far as the look limits let it
+//   {"look_at": "Player", "object": "Level_01/Targets/Target_A"}   turns that object to face it
 //   {"press": "Fire1"}, {"hold": "Fire1", "seconds": 0.5}   buttons (Fire1, Fire2, Jump) or keys
 //   {"drag": {"from": [0.5, 0.5], "to": [0.6, 0.5], "seconds": 0.3}}   a finger, screen fractions
 //   {"scope": 2}                                 raises the scope and selects zoom step 2
 //   {"paint": {"ShootingControls/AimDot": [0, 1, 0, 1]}}   sets a widget's colour
-//   {"field": "Gun.gunState", "equals": 0}       a behaviour's field (also a check: "field")
+//   {"field": "Gun.gunState", "equals": 0}       a behaviour's field (also a check, see FieldSteps)
 //   {"account": true}                            prints a running account of the level
 
 #include "app/ShootingSteps.h"
@@ -15,10 +17,12 @@
 
 #include <fmt/format.h>
 
+#include "app/FieldPath.h"
+#include "app/FieldSteps.h"
+#include "app/ScenarioLoader.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioTable.h"
 #include "app/ShotAccount.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -86,6 +90,50 @@ void Aim(ScenarioContext& context, const Json& step) {
                               fmt::format("{:.2f}", off) + " degrees off (look limits?)");
 }
 
+// ---- look_at ----------------------------------------------------------------------------------
+
+/// A point: [x, y, z], or the position of the object at a path.
+engine::Vec3 PointOf(ScenarioContext& context, const Json& value, const char* what) {
+    if (value.is_array()) {
+        if (value.size() != 3) throw ScenarioError(std::string(what) + ": expected [x, y, z] or an object path, got " + Show(value));
+        return {static_cast<float>(NumberValue(value[0], what)), static_cast<float>(NumberValue(value[1], what)),
+                static_cast<float>(NumberValue(value[2], what))};
+    }
+    const std::string& path = StringValue(value, what);
+    engine::GameObject* object = context.world().FindIncludingInactive(path);
+    if (!object) throw ScenarioFailure(NoObject(context, path));
+    return object->transform().position();
+}
+
+void ValidateLookAt(const Json& step, const LoadCheck&) {
+    const Json& target = step.at("look_at");
+    if (target.is_array()) {
+        if (target.size() != 3) throw ScenarioError("look_at: expected [x, y, z] or an object path, got " + Show(target));
+        for (const Json& v : target) NumberValue(v, "look_at");
+    } else {
+        StringValue(target, "look_at");
+    }
+    if (step.contains("object")) StringValue(step.at("object"), "look_at.object");
+}
+
+/// Turns the player's view (or, with "object", that object) towards a point or an object's
+/// position. Unlike aim it neither looks for the collider's middle nor fails at the look limits:
+/// the view's own clamps have the last word, as they would under a player's finger.
+void LookAt(ScenarioContext& context, const Json& step) {
+    const engine::Vec3 point = PointOf(context, step.at("look_at"), "look_at");
+    if (step.contains("object")) {
+        engine::GameObject& object = ObjectAt(context, step.at("object").get<std::string>());
+        object.transform().LookAt(point);
+        context.Frame();
+        return;
+    }
+    game::FPSController& view = View();
+    for (int i = 0; i < kAimPasses; ++i) {
+        PointViewAt(view, point);
+        context.Frame();
+    }
+}
+
 // ---- press, hold, drag ------------------------------------------------------------------------
 
 /// The key that works a button ("Fire1" is also left ctrl, "Fire2" left alt, "Jump" space), or a key by name.
@@ -107,11 +155,21 @@ void Press(ScenarioContext& context, const Json& step) {
     RunFrames(context, 2);  // held (and pressed) in the first frame, released in the second
 }
 
+void ValidatePress(const Json& step, const LoadCheck&) { KeyFor(StringValue(step.at("press"), "press")); }
+
+double HoldSeconds(const Json& step) {
+    if (!step.contains("seconds")) throw ScenarioError("hold: needs \"seconds\"");
+    return SecondsValue(step.at("seconds"), "hold.seconds", true);
+}
+
+void ValidateHold(const Json& step, const LoadCheck&) {
+    KeyFor(StringValue(step.at("hold"), "hold"));
+    HoldSeconds(step);
+}
+
 void Hold(ScenarioContext& context, const Json& step) {
     const engine::Key key = KeyFor(StringValue(step.at("hold"), "hold"));
-    if (!step.contains("seconds")) throw ScenarioError("hold: needs \"seconds\"");
-    const double seconds = NumberValue(step.at("seconds"), "seconds");
-    if (seconds <= 0) throw ScenarioError("hold: expected seconds > 0");
+    const double seconds = HoldSeconds(step);
     engine::Input& input = engine::Input::Of(context.world());
     input.KeyDown(key);
     RunFrames(context, context.FramesFor(seconds));
@@ -124,13 +182,22 @@ engine::Vec2 ScreenFraction(const Json& value, const char* what) {
     return {static_cast<float>(NumberValue(value[0], what)), static_cast<float>(NumberValue(value[1], what))};
 }
 
-void Drag(ScenarioContext& context, const Json& step) {
-    const Json& drag = ObjectValue(step.at("drag"), "drag");
+/// The drag's length in seconds, with its shape checked.
+double DragSeconds(const Json& drag) {
+    ObjectValue(drag, "drag");
     for (const auto& [key, value] : drag.items())
         if (key != "from" && key != "to" && key != "seconds") throw ScenarioError("drag: unknown key " + Quote(key));
     if (!drag.contains("from") || !drag.contains("to")) throw ScenarioError("drag: needs \"from\" and \"to\"");
-    const double seconds = drag.contains("seconds") ? NumberValue(drag.at("seconds"), "drag.seconds") : 0.2;
-    if (seconds <= 0) throw ScenarioError("drag.seconds: expected seconds > 0");
+    ScreenFraction(drag.at("from"), "from");
+    ScreenFraction(drag.at("to"), "to");
+    return drag.contains("seconds") ? SecondsValue(drag.at("seconds"), "drag.seconds", true) : 0.2;
+}
+
+void ValidateDrag(const Json& step, const LoadCheck&) { DragSeconds(step.at("drag")); }
+
+void Drag(ScenarioContext& context, const Json& step) {
+    const Json& drag = step.at("drag");
+    const double seconds = DragSeconds(drag);
     const engine::Vec2 screen = engine::UiSystem::Of(context.world()).screenSize();
     const engine::Vec2 from = ScreenFraction(drag.at("from"), "from") * screen;
     const engine::Vec2 to = ScreenFraction(drag.at("to"), "to") * screen;
@@ -174,90 +241,45 @@ void Scope(ScenarioContext& context, const Json& step) {
 
 // ---- paint ------------------------------------------------------------------------------------
 
+engine::Color PaintColor(const std::string& path, const Json& value) {
+    if (!value.is_array() || value.size() < 3 || value.size() > 4)
+        throw ScenarioError(path + ": expected [r, g, b] or [r, g, b, a], got " + Show(value));
+    return {static_cast<float>(NumberValue(value[0], path)), static_cast<float>(NumberValue(value[1], path)),
+            static_cast<float>(NumberValue(value[2], path)), value.size() == 4 ? static_cast<float>(NumberValue(value[3], path)) : 1.0f};
+}
+
+void ValidatePaint(const Json& step, const LoadCheck&) {
+    for (const auto& [path, value] : ObjectValue(step.at("paint"), "paint").items()) PaintColor(path, value);
+}
+
 void Paint(ScenarioContext& context, const Json& step) {
-    for (const auto& [path, value] : ObjectValue(step.at("paint"), "paint").items()) {
-        if (!value.is_array() || value.size() < 3 || value.size() > 4)
-            throw ScenarioError(path + ": expected [r, g, b] or [r, g, b, a], got " + Show(value));
+    for (const auto& [path, value] : step.at("paint").items()) {
+        const engine::Color color = PaintColor(path, value);
         engine::GameObject* object = context.world().FindIncludingInactive(path);
         if (!object) throw ScenarioFailure(NoObject(context, path));
         auto* graphic = object->GetComponent<engine::Graphic>();
         if (!graphic) throw ScenarioFailure(Quote(path) + " has no Image or Text");
-        graphic->color = {static_cast<float>(NumberValue(value[0], path)), static_cast<float>(NumberValue(value[1], path)),
-                          static_cast<float>(NumberValue(value[2], path)),
-                          value.size() == 4 ? static_cast<float>(NumberValue(value[3], path)) : 1.0f};
+        graphic->color = color;
     }
 }
 
-// ---- field ------------------------------------------------------------------------------------
-
-/// Where a field is: "Type.field" (the first such behaviour in the scene, active ones first) or
-/// "Object/Path:Type.field".
-struct FieldRef {
-    engine::Component* component = nullptr;
-    const engine::FieldInfo* field = nullptr;
-};
-
-engine::Component* FirstOfType(const engine::World& world, const engine::ComponentType& type) {
-    engine::Component* inactive = nullptr;
-    std::vector<const engine::GameObject*> stack(world.roots().rbegin(), world.roots().rend());
-    while (!stack.empty()) {
-        const engine::GameObject* object = stack.back();
-        stack.pop_back();
-        if (engine::Component* found = type.findOn(*object)) {
-            if (object->activeInHierarchy()) return found;
-            if (!inactive) inactive = found;
-        }
-        const auto& children = object->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
-    return inactive;
-}
-
-FieldRef ResolveField(ScenarioContext& context, const std::string& fieldPath) {
-    const std::size_t colon = fieldPath.rfind(':');
-    const std::string path = colon == std::string::npos ? std::string() : fieldPath.substr(0, colon);
-    const std::string name = colon == std::string::npos ? fieldPath : fieldPath.substr(colon + 1);
-    const std::size_t dot = name.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
-        throw ScenarioError("field: expected \"Type.field\" or \"Object/Path:Type.field\", got " + Quote(fieldPath));
-    const std::string typeName = name.substr(0, dot);
-    const std::string fieldName = name.substr(dot + 1);
-    const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(typeName);
-    if (!type) throw ScenarioError("field: no component type " + Quote(typeName));
-    FieldRef ref;
-    ref.field = engine::FindField(*type->fields, fieldName);
-    if (!ref.field) throw ScenarioError("field: " + typeName + " has no field " + Quote(fieldName));
-    if (path.empty()) {
-        ref.component = FirstOfType(context.world(), *type);
-        if (!ref.component) throw ScenarioFailure("no " + typeName + " in scene " + Quote(context.world().activeScene()));
-    } else {
-        engine::GameObject* object = context.world().FindIncludingInactive(path);
-        if (!object) throw ScenarioFailure(NoObject(context, path));
-        ref.component = type->findOn(*object);
-        if (!ref.component) throw ScenarioFailure(Quote(path) + " has no " + typeName);
-    }
-    return ref;
-}
-
-bool SameValue(const Json& actual, const Json& expected) {
-    if (actual.is_number() && expected.is_number())
-        return std::fabs(actual.get<double>() - expected.get<double>()) <= 1e-4 * std::max(1.0, std::fabs(expected.get<double>()));
-    return actual == expected;
-}
-
-std::optional<std::string> FieldCheck(ScenarioContext& context, const Json& value) {
-    for (const auto& [fieldPath, expected] : ObjectValue(value, "field").items()) {
-        const FieldRef ref = ResolveField(context, fieldPath);
-        const Json actual = ref.field->write(ref.component);
-        if (!SameValue(actual, expected)) return fieldPath + " is " + Show(actual);
-    }
-    return std::nullopt;
-}
+// ---- field ----------------------------------------------------------------------------------
 
 void FieldStep(ScenarioContext& context, const Json& step) {
+    const std::string& name = step.at("field").get_ref<const std::string&>();
+    const Json seen = FieldPath::Parse(name).Get(context.world());
+    if (auto wanted = Mismatch(seen, step.at("equals"), name)) throw ScenarioFailure(name + " is " + Show(seen) + *wanted);
+}
+
+void ValidateFieldStep(const Json& step, const LoadCheck&) {
     if (!step.contains("equals")) throw ScenarioError("field: needs \"equals\"");
-    const std::string& fieldPath = StringValue(step.at("field"), "field");
-    if (auto seen = FieldCheck(context, Json{{fieldPath, step.at("equals")}})) throw ScenarioFailure(*seen);
+    const std::string& name = StringValue(step.at("field"), "field");
+    try {
+        FieldPath::Parse(name);
+    } catch (const ScenarioError& e) {
+        throw ScenarioError(std::string("field: ") + e.what());
+    }
+    Mismatch(Json(), step.at("equals"), name);
 }
 
 // ---- account ----------------------------------------------------------------------------------
@@ -284,15 +306,15 @@ void PointViewAt(game::FPSController& view, const engine::Vec3& point) {
 
 void RegisterShootingScenarioVocabulary() {
     ScenarioTable& table = ScenarioTable::Global();
-    table.AddStep("aim", {Aim, {}, false});
-    table.AddStep("press", {Press, {}, false});
-    table.AddStep("hold", {Hold, {"seconds"}, false});
-    table.AddStep("drag", {Drag, {}, false});
-    table.AddStep("scope", {Scope, {}, false});
-    table.AddStep("paint", {Paint, {}, false});
-    table.AddStep("field", {FieldStep, {"equals"}, false});
-    table.AddStep("account", {Account, {}, false});
-    table.AddCheck("field", FieldCheck);
+    table.AddStep("aim", {Aim, {}, false, [](const Json& step, const LoadCheck&) { StringValue(step.at("aim"), "aim"); }});
+    table.AddStep("look_at", {LookAt, {"object"}, false, ValidateLookAt});
+    table.AddStep("press", {Press, {}, false, ValidatePress});
+    table.AddStep("hold", {Hold, {"seconds"}, false, ValidateHold});
+    table.AddStep("drag", {Drag, {}, false, ValidateDrag});
+    table.AddStep("scope", {Scope, {}, false, [](const Json& step, const LoadCheck&) { IntegerValue(step.at("scope"), "scope"); }});
+    table.AddStep("paint", {Paint, {}, false, ValidatePaint});
+    table.AddStep("field", {FieldStep, {"equals"}, false, ValidateFieldStep});
+    table.AddStep("account", {Account, {}, false, [](const Json& step, const LoadCheck&) { BoolValue(step.at("account"), "account"); }});
 }
 
 } // namespace app

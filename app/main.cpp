@@ -14,7 +14,13 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Frames to run with --headless --scene (default 600)")
         ->needs(scene)
         ->needs(headless);
-    cli.add_option("--scenario", options.scenario, "Run a scenario file (see the README)")->check(CLI::ExistingFile);
+    auto* scenario = cli.add_option("--scenario", options.scenario, "Run a scenario file (see the README)")->check(CLI::ExistingFile);
+    cli.add_option("--trace", options.trace, "With --scenario: write these fields to the events file every frame (comma-separated)")
+        ->delimiter(',')
+        ->needs(scenario);
+    cli.add_flag("--window", options.window, "With --scenario: draw every frame in a window, so screenshot steps write pictures")
+        ->needs(scenario)
+        ->excludes(headless);
     cli.add_option("--events", options.events, "Write the event stream (JSON lines) to this file");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random source");
     cli.add_option("--data-dir", options.dataDir, "Folder of saved progress and analytics");

@@ -1,18 +1,21 @@
 #include "game/GameComponents.h"
 
-
+#include "engine/core/StaticFields.h"
 #include "game/actors/Components.h"
 #include "game/bullet/Components.h"
 #include "game/damage/Components.h"
 #include "game/level/Components.h"
 #include "game/menu/Components.h"
 #include "game/services/Components.h"
+#include "game/state/GlobalScripts.h"
 #include "game/ui/Components.h"
 #include "game/weapon/Components.h"
 
 namespace game {
 
 void RegisterGameComponents() {
+    // The statics of classes that are not components; components bring theirs along.
+    engine::StaticFields::Global().Add<GlobalScripts>("GlobalScripts");
     RegisterServicesComponents();
     RegisterLevelComponents();
     RegisterMenuComponents();

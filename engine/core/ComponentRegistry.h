@@ -1,6 +1,7 @@
 #pragma once
 // The component types scene files may name. Each module registers its types once at start-up
-// (engine::RegisterCoreComponents, the physics, render and game modules' own functions).
+// (engine::RegisterCoreComponents, the physics, render and game modules' own functions). A type
+// with static fields listed in its Statics also registers those (see StaticFields.h).
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Operations.h"
+#include "engine/core/StaticFields.h"
 
 namespace engine {
 
@@ -41,6 +43,7 @@ public:
         type.fields = &FieldsOf<T>();
         type.operations = &OperationsOf<T>();
         type.findOn = [](const GameObject& o) -> Component* { return o.GetComponent<T>(); };
+        if constexpr (HasStatics<T>) StaticFields::Global().Add<T>(type.name);
         AddType(std::move(type));
     }
     const ComponentType* Find(std::string_view name) const;

@@ -87,6 +87,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Tweens& tweens() { return tweens_; }
     Assets& assets() { return *assets_; }
+    const Assets& assets() const { return *assets_; }
 
     // ---- Objects --------------------------------------------------------------------------
     /// Creates an active object (a root, or a child of `parent`). Its components wake as they are added.

@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "engine/core/StaticFields.h"
 
 namespace engine {
 class Camera;
@@ -93,6 +94,9 @@ public:
 
     /// The last action camera that started.
     static inline engine::Ref<AS_ActionCamera> instance;
+    static void Statics(engine::StaticSet<AS_ActionCamera>& s) {
+        s("instance", &instance)("initialFixedTimeStep", &initialFixedTimeStep);
+    }
 
     /// A preset for one shot: a random listed one, or ActionPresets[PresetIndex] when RandomIndex
     /// is off; nullptr for an empty list.

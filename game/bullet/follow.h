@@ -3,6 +3,7 @@
 // ahead of a bullet, and the flag itself, shared by the rifle, the bullet, the aim ray and the ray
 // detectors: a target is in the bullet's or the aim's path, so the rifle may run its follow shot.
 
+#include "engine/core/StaticFields.h"
 #include "game/bullet/AS_ActionPreset.h"
 
 namespace game {
@@ -13,6 +14,7 @@ public:
     /// and by this preset's detections; cleared when the bullet is removed, and by the detectors
     /// when they give up the bullet camera.
     static inline bool followChk = false;
+    static void Statics(engine::StaticSet<follow>& s) { s("followChk", &followChk); }
 
     /// followChk := true, then the base reaction.
     void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, const engine::Vec3& point) override;

@@ -13,6 +13,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ public:
     static inline int KilledAnimal = 0;
     /// A target has died since the last target started (fleeing civilians watch it).
     static inline bool isDead = false;
+    static void Statics(engine::StaticSet<DamageManager>& s) { s("isDead", &isDead)("KilledAnimal", &KilledAnimal); }
 
     /// Kill camera object's name.
     static constexpr const char* kKillCameraName = "Cam_Anim";

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "game/damage/AS_BulletHiter.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ class Hit_Civilian : public AS_BulletHiter {
 public:
     /// A civilian has been shot in this level; cleared when any civilian zone starts.
     static inline bool CivilianDead = false;
+    static void Statics(engine::StaticSet<Hit_Civilian>& s) { s("CivilianDead", &CivilianDead); }
 
     /// Game seconds between the hit and the failure.
     static constexpr float kFailDelay = 2.8f;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ public:
 
     /// The scene's controller, set at creation.
     static inline engine::Ref<Game_Controller> instance;
+    static void Statics(engine::StaticSet<Game_Controller>& s) { s("instance", &instance); }
 
     static void Fields(engine::FieldSet<Game_Controller>& f) {
         f("_player", &Game_Controller::_player)("Started_Camera", &Game_Controller::Started_Camera)(

@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Text.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ public:
 
     /// The scene's timer, set at creation.
     static inline engine::Ref<Timer> timemanager;
+    static void Statics(engine::StaticSet<Timer>& s) { s("timemanager", &timemanager); }
 
     /// Time scale that holds the world still from the scene's creation until the briefing types.
     static constexpr float kHoldTimeScale = 1e-7f;

@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Operations.h"
+#include "engine/core/StaticFields.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -23,6 +24,7 @@ class Guns_Selection : public engine::Behaviour {
 public:
     /// Slot shown now, and the rifle taken into the level; survives scene loads (not runs).
     static inline int g_no = 0;
+    static void Statics(engine::StaticSet<Guns_Selection>& s) { s("g_no", &g_no); }
     /// Number of shop slots.
     static constexpr int kSlots = 10;
     /// Seconds the purchase and low-cash messages stay up.

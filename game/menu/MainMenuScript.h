@@ -15,6 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Operations.h"
+#include "engine/core/StaticFields.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,7 @@ public:
     /// Set by the gameplay screen's "next" action just before it loads "MainMenu": the menu then
     /// opens at the mode selection, and clears it.
     static inline bool NextLevel = false;
+    static void Statics(engine::StaticSet<MainMenuScript>& s) { s("instance", &instance)("index", &index)("NextLevel", &NextLevel); }
 
     /// The gameplay scene the level road loads.
     static constexpr const char* kGameScene = "Game_Play";

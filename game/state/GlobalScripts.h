@@ -2,6 +2,8 @@
 // The game state that outlives every scene: the chosen level slot, the targets still standing and
 // the two flags that let the level clock run. Set once per process; scene loads never reset it.
 
+#include "engine/core/StaticFields.h"
+
 namespace game {
 
 struct GlobalScripts {
@@ -13,6 +15,9 @@ struct GlobalScripts {
     static inline bool GameStarted = false;
     /// True once the level ended by time-up or by its last target dying.
     static inline bool timeOver = false;
+    static void Statics(engine::StaticSet<GlobalScripts>& s) {
+        s("CurrLevelIndex", &CurrLevelIndex)("totalEnemy", &totalEnemy)("GameStarted", &GameStarted)("timeOver", &timeOver);
+    }
 
     /// Number of level slots in each mode.
     static constexpr int kSlotsPerMode = 15;

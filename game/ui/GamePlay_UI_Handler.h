@@ -12,6 +12,7 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ class GamePlay_UI_Handler : public engine::Behaviour {
 public:
     /// The scene's controller, set at creation.
     static inline engine::Ref<GamePlay_UI_Handler> instance;
+    static void Statics(engine::StaticSet<GamePlay_UI_Handler>& s) { s("instance", &instance); }
 
     engine::Ref<engine::GameObject> successPanel;
     engine::Ref<engine::GameObject> failedPanel;

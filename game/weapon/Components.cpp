@@ -23,6 +23,7 @@
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/TimeManager.h"
 #include "game/weapon/bulletDetector.h"
+#include "game/weapon/bulletRayHit.h"
 
 namespace game {
 

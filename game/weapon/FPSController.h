@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "engine/core/StaticFields.h"
 
 namespace engine {
 class Camera;
@@ -79,6 +80,7 @@ public:
 
     /// The scene's controller, set before its first frame.
     static inline engine::Ref<FPSController> instance;
+    static void Statics(engine::StaticSet<FPSController>& s) { s("instance", &instance); }
 
     /// Seconds of game time between HideGun(false) and the gun view switching off.
     static constexpr float kGunViewZoomDelay = 0.3f;

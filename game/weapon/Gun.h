@@ -19,6 +19,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Template.h"
 #include "game/weapon/bulletRayHit.h"
+#include "engine/core/StaticFields.h"
 
 namespace engine {
 class Animation;
@@ -147,6 +148,7 @@ public:
     static inline engine::Ref<Gun> instance;
     /// Request (from the ray detection) to unparent the follow camera from the bullet.
     static inline bool camDetachChk = false;
+    static void Statics(engine::StaticSet<Gun>& s) { s("instance", &instance)("camDetachChk", &camDetachChk); }
 
     /// Local pose of the follow camera under the main camera between shots.
     static constexpr engine::Vec3 kFollowRestPosition{-0.545f, 0.0699996874f, -0.982f};

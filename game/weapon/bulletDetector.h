@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "game/bullet/AS_ActionPreset.h"
 #include "game/weapon/TimeManager.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ public:
 
     /// The scene's detector, set before its first frame.
     static inline engine::Ref<bulletDetector> instance;
+    static void Statics(engine::StaticSet<bulletDetector>& s) { s("instance", &instance); }
 
     /// Passes the request on: TimeManager::DoSlowotion(timeValue, duration).
     void slowMotionNow(float timeValue, float duration);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -30,6 +31,9 @@ public:
     static inline bool lung_s = false;
     static inline bool Heart_s = false;
     static inline bool brain_s = false;
+    static void Statics(engine::StaticSet<bulletRayHit>& s) {
+        s("Bullet_hitted", &Bullet_hitted)("lung_s", &lung_s)("Heart_s", &Heart_s)("brain_s", &brain_s);
+    }
 
     /// Ray lengths of the stages (world units).
     static constexpr float kFirstRay = 2000;
