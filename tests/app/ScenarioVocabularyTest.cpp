@@ -73,7 +73,7 @@ TEST(ScenarioVocabulary, EachStepAndCheckPassesAndFailsNamingWhatItSaw) {
          R"({"log": {"contains": "no such line"}})", "no log line containing \"no such line\""},
         {"store step", R"({"store": {"Coins": 500, "Unlocked": null}})", R"({"store": {"Coins": {"min": 100}, "Unlocked": null}})",
          R"({"store": {"Coins": {"not": 500}}})", "store key \"Coins\" holds 500, expected not 500"},
-        {"scroll", R"({"scroll": 1})", R"({"field": {"Gun.IndexZoom": 1}})", R"({"field": {"Gun.IndexZoom": 0}})", "Gun.IndexZoom is 1"},
+        {"scroll", R"({"scroll": 1})", R"({"field": {"Gun.Zooming": true}})", R"({"field": {"Gun.Zooming": false}})", "Gun.Zooming is true"},
         {"key", R"({"key": "z"}, {"key": "v", "seconds": 0.2})", R"({"field": {"Gun.Offset": [1, -1]}})",
          R"({"field": {"Gun.Offset": [0, 0]}})", "Gun.Offset is [1.0,-1.0]"},
         {"look_at", R"({"look_at": [1000, 12, -30]})", R"({"field": {"FPSController.rotationX": {"min": 45}}})",
