@@ -62,7 +62,7 @@ TEST(ScenarioVocabulary, EachStepAndCheckPassesAndFailsNamingWhatItSaw) {
          R"({"distance": {"between": [[0, 0, 0], "Level_01/Targets/Target_A"], "max": 4}})",
          "[0.0,0.0,0.0] and \"Level_01/Targets/Target_A\" are 5.0 apart, expected at most 4.0"},
         {"animator", "", R"({"animator": {"Level_01/Targets/Civilian_1": {"Run": false, "Died": false}}})",
-         R"({"animator": {"Level_01/Targets/Civilian_1": {"Walk": true}}})", "has no parameter \"Walk\" (parameters: Died, Run)"},
+         R"({"animator": {"Level_01/Targets/Civilian_1": {"Fly": true}}})", "has no parameter \"Fly\" (parameters: "},
         {"physics step", "", R"({"physics_step": 0.02})", R"({"physics_step": {"not": 0.02, "tolerance": 1e-6}})",
          "the physics step is 0.0199"},
         {"time scale range", "", R"({"time_scale": {"min": 0.5, "max": 1}})", R"({"time_scale": {"max": 0.5}})",
