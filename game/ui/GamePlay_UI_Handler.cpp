@@ -79,6 +79,19 @@ void GamePlay_UI_Handler::Awake() {
     SetActive(ObjectivePanel, true);
     const int slot = GlobalScripts::CurrLevelIndex;
     if (slot >= 0 && slot < static_cast<int>(kills.size())) GlobalScripts::totalEnemy = kills[slot];
+    // The level's own targets say how many must die: the per-slot table is shared by both modes
+    // and does not fit every level's briefing. A level that places none keeps the table's count.
+    // Counted at creation, so that targets created later (a mission's copies) add to it. The
+    // scene's level controller sits before this screen on their object and is awake already.
+    if (const Game_Controller* controller = Game_Controller::instance.get()) {
+        const int level = GlobalScripts::CombinedLevelIndex(Services::store().GetInt("Mode", 0), slot);
+        if (level >= 0 && level < static_cast<int>(controller->all_Levels.size()) && controller->all_Levels[level])
+            if (const int placed = PlacedTargets(*controller->all_Levels[level]); placed > 0) GlobalScripts::totalEnemy = placed;
+    }
+}
+
+int GamePlay_UI_Handler::PlacedTargets(const engine::GameObject& levelRoot) {
+    return static_cast<int>(levelRoot.GetComponentsInChildren<DamageManager>(true).size());
 }
 
 void GamePlay_UI_Handler::Start() {

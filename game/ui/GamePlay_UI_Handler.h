@@ -2,7 +2,9 @@
 // The gameplay scene's screen controller: the objective, pause, success, failure and loading
 // panels, the rifle models of the gun chosen in the shop, the hit and score labels, the level's
 // scripted opening, and the two ends of a level: completion (which opens the next level slot)
-// and failure. A level ends once: after the first completion or failure of a scene, later ones do
+// and failure. The number of targets to kill is the number placed under the chosen level's root
+// (the per-slot table's when it places none), plus any created later. A level ends once:
+// after the first completion or failure of a scene, later ones do
 // nothing. Lives on the object tagged "GameController".
 
 #include <string>
@@ -80,6 +82,9 @@ public:
     /// Targets created after the level started (a mission's copies) must die too: each target
     /// (DamageManager) in `created`, active or not, adds one to the targets left.
     static void CountCreatedTargets(const engine::GameObject& created);
+    /// The targets placed under a level's root: every DamageManager in its tree, active or not (a
+    /// target shown later must die too). Civilians and props carry none.
+    static int PlacedTargets(const engine::GameObject& levelRoot);
     /// True once this scene's level was completed or failed (the success or failure panel is up).
     bool levelEnded() const { return levelEnded_; }
     /// One of the screen's panels (objective, pause, success, failure, loading) is up.

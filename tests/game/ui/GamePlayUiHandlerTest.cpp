@@ -111,6 +111,35 @@ TEST_F(Screen, CreationShowsTheChosenRifleAndTheObjectiveAndCountsTheLevelsTarge
     EXPECT_EQ(GlobalScripts::totalEnemy, 3);
 }
 
+// The chosen level's placed targets (active or not, at any depth; civilians are no targets)
+// replace the per-slot table's count before the first frame; a level that places none keeps it.
+TEST(ScreenTargets, ThePlacedTargetsOfTheChosenLevelReplaceTheTablesCount) {
+    constexpr const char* kLevels = R"([
+      {"name": "GameController", "components": [
+        {"type": "Game_Controller", "all_Levels": ["/A", "/B", "/B", "/B", "/B", "/B", "/B", "/B", "/B", "/B", "/B",
+                                                   "/B", "/B", "/B", "/B", "/C"]},
+        {"type": "GamePlay_UI_Handler", "kills": [5, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]}]},
+      {"name": "A", "active": false, "children": [
+        {"name": "T1", "components": [{"type": "DamageManager"}]},
+        {"name": "Group", "children": [{"name": "T2", "active": false, "components": [{"type": "DamageManager"}]},
+                                       {"name": "T3", "components": [{"type": "DamageManager"}]}]},
+        {"name": "Civilian", "children": [{"name": "Body", "components": [{"type": "Hit_Civilian"}]}]}]},
+      {"name": "B", "active": false, "children": [{"name": "Prop"}]},
+      {"name": "C", "active": false, "children": [{"name": "T", "components": [{"type": "DamageManager"}]}]}
+    ])";
+    struct Case {
+        int mode, slot, targets;
+    };
+    for (const Case& c : {Case{1, 0, 3}, Case{1, 1, 2}, Case{2, 0, 1}}) {
+        test::TestGame game;
+        game.store.SetInt("Mode", c.mode);
+        GlobalScripts::CurrLevelIndex = c.slot;
+        game.Build(kLevels);
+        game.Frames(1);
+        EXPECT_EQ(GlobalScripts::totalEnemy, c.targets) << "mode " << c.mode << " slot " << c.slot;
+    }
+}
+
 TEST_F(Screen, BeforeTheFirstFrameTheBriefingIsUpThePlayControlsHiddenAndTheStartReported) {
     GlobalScripts::CurrLevelIndex = 4;
     Open();
