@@ -7,10 +7,13 @@
 #include "app/EventRecorder.h"
 #include "app/GameHost.h"
 #include "app/NavMeshBaking.h"
+#include "app/LevelBot.h"
 #include "app/ScenarioRunner.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "game/state/GlobalScripts.h"
 
 namespace app {
 namespace {
@@ -98,12 +101,96 @@ int RunBakeMode(const AppOptions& options) {
     return report.errors.empty() ? 0 : 2;
 }
 
+/// The levels of --levels, or nothing (with the reason on stderr).
+std::optional<std::vector<int>> BotLevels(const AppOptions& options) {
+    engine::Result<std::vector<int>> levels = ParseBotLevels(options.levels);
+    if (!levels) {
+        std::fprintf(stderr, "sniper: %s\n", levels.error().c_str());
+        return std::nullopt;
+    }
+    return levels.value();
+}
+
+/// Headless: the bot plays every level asked for and prints its table; 0 when it won them all
+/// without shooting a civilian.
+int RunBotMode(const AppOptions& options) {
+    std::optional<std::vector<int>> levels = BotLevels(options);
+    if (!levels) return 2;
+    BotOptions bot;
+    bot.contentDir = options.contentDir;
+    bot.levels = *levels;
+    bot.seed = options.seed;
+    bot.account = options.account;
+    const double start = CpuSeconds();
+    const std::vector<BotLevelResult> results = RunBotLevels(bot);
+    const double cpu = CpuSeconds() - start;
+    std::printf("%s", BotTable(results).c_str());
+    std::size_t won = 0;
+    std::uint64_t frames = 0;
+    bool civilian = false;
+    for (const BotLevelResult& r : results) {
+        won += r.won ? 1 : 0;
+        frames += r.frames;
+        civilian = civilian || r.civilianShot;
+    }
+    std::printf("bot: won %zu of %zu level(s), %llu frames in %.2f s of CPU\n", won, results.size(),
+                static_cast<unsigned long long>(frames), cpu);
+    return won == results.size() && !civilian ? 0 : 1;
+}
+
+/// Windowed: the bot plays the first level of --levels in a window, on saved progress of its
+/// own (in memory); with --screenshot it writes the frame asked for and stops.
+int RunWindowBotMode(const AppOptions& options) {
+    std::optional<std::vector<int>> levels = BotLevels(options);
+    if (!levels) return 2;
+    if (levels->empty()) return 0;
+    const int level = levels->front();
+    HostOptions hostOptions;
+    hostOptions.contentDir = options.contentDir;
+    hostOptions.seed = options.seed;
+    hostOptions.echoLog = true;
+    hostOptions.deviceAudio = true;
+    GameHost host(hostOptions, std::make_unique<engine::MemoryStore>());
+    host.store().SetInt("Mode", level < game::GlobalScripts::kSlotsPerMode ? 1 : 2);
+    game::GlobalScripts::CurrLevelIndex = level % game::GlobalScripts::kSlotsPerMode;
+    host.OpenScene("Game_Play");
+    auto window = engine::WindowHost::Create(host.world());
+    if (!window) {
+        std::fprintf(stderr, "sniper: cannot open a window (%s)\n", window.error().c_str());
+        return 2;
+    }
+    engine::WindowHost& screen = *window.value();
+    const bool atMoment = !options.shotAt.empty();
+    if (!options.screenshot.empty() && !atMoment) screen.RequestScreenshot(options.screenshot, options.screenshotFrame);
+    LevelBot bot(host.world());
+    bool requested = false;
+    std::uint64_t endFrame = 0;
+    for (;;) {
+        bot.BeforeFrame();
+        const bool moment = options.shotAt == "post" ? bot.atPost() : bot.onTarget();
+        if (atMoment && moment && !requested) {
+            screen.RequestScreenshot(options.screenshot, host.world().time().frameCount() + 1);
+            requested = true;
+        }
+        if (!screen.RunFrame()) break;
+        // The end panel stays up a moment before the window closes.
+        if (bot.finished() && endFrame == 0) endFrame = host.world().time().frameCount() + 180;
+        if (endFrame != 0 && host.world().time().frameCount() >= endFrame && options.screenshot.empty()) break;
+    }
+    if (!screen.screenshotError().empty()) {
+        std::fprintf(stderr, "sniper: %s\n", screen.screenshotError().c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunApp(const AppOptions& options) {
     try {
         if (options.bakeNavMesh) return RunBakeMode(options);
         if (!options.scenario.empty()) return RunScenarioMode(options, options.scenario, false);
+        if (options.bot) return options.headless ? RunBotMode(options) : RunWindowBotMode(options);
         if (options.headless && !options.scene.empty()) return RunSceneMode(options);
         if (!options.headless && !options.demo) {
             if (std::optional<int> played = RunWindowMode(options)) return *played;

@@ -36,10 +36,21 @@ struct AppOptions {
     std::filesystem::path contentDir;
     /// --bake-navmesh: writes the levels' nav mesh bakes into the content folder and stops.
     bool bakeNavMesh = false;
+    /// --bot: the level bot plays (headless: every level of `levels`, printing a table;
+    /// windowed: the first of them).
+    bool bot = false;
+    /// --levels: all, mode1, mode2 or a combined level index 0..29 (lists with commas).
+    std::string levels = "all";
+    /// --account: with --headless --bot, a running account of every level before the table.
+    bool account = false;
+    /// --shot-at: with --bot and --screenshot, the moment of the screenshot instead of a frame:
+    /// "post" (the view from the player's post as play starts) or "scope" (through the scope,
+    /// the crosshair on the first target).
+    std::string shotAt;
 };
 
 /// Runs what the options ask for; returns the process exit code (0 fine, 1 a scenario step
-/// failed, 2 bad options, content or files).
+/// failed or the bot lost a level, 2 bad options, content or files).
 int RunApp(const AppOptions& options);
 
 } // namespace app

@@ -39,6 +39,7 @@ std::string Flat(std::string text) {
 } // namespace
 
 void ShotAccount::Line(const std::string& text) {
+    if (!out_) return;
     std::fprintf(out_, "%s\n", text.c_str());
     std::fflush(out_);
 }
@@ -60,6 +61,7 @@ void ShotAccount::OnPhysicsStep(float /*stepSeconds*/) {
 void ShotAccount::ReportShot(game::AS_Bullet& bullet) {
     if (!shots_.insert(bullet.gameObject().id().index).second) return;
     ++shotCount_;
+    if (game::follow::followChk) ++bulletCameraShots_;
     Line(fmt::format("Shot {}: {} ({})", shotCount_, game::follow::followChk ? "bullet camera" : "plain shot", TimeLeft()));
 }
 
@@ -131,7 +133,8 @@ void ShotAccount::OnSceneUnloading() {
     shots_.clear();
     hits_.clear();
     shotCount_ = 0;
-    kills_ = game::DamageManager::KilledAnimal;
+    bulletCameraShots_ = 0;
+    kills_ = killsBefore_ = game::DamageManager::KilledAnimal;
     missionTold_ = resultTold_ = false;
 }
 
