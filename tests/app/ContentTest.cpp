@@ -6,7 +6,11 @@
 #include "app/NavMeshBaking.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
 #include "engine/store/MemoryStore.h"
+#include "game/damage/DamageManager.h"
+#include "game/damage/HitDamageZone.h"
+#include "game/damage/Hit_Civilian.h"
 #include "game/level/Game_Controller.h"
 #include "game/level/Timer.h"
 #include "game/ui/GamePlay_UI_Handler.h"
@@ -121,6 +125,51 @@ TEST_F(GamePlayScene, EachPanelButtonPairsItsReportWithItsScreenAction) {
         ASSERT_TRUE(report && action) << p.button;
         EXPECT_STREQ(report->eventName(), p.event) << p.button;
         EXPECT_EQ(action->operation.name, p.operation) << p.button;
+    }
+}
+
+// The targets each briefing tells the player to kill, by combined level index. The screen's
+// per-slot table is shared by both modes; nine briefings contradict it (mode 1 slots 2 and 8:
+// "the Robbers", a man "trying to escape"; mode 2 slots 1, 2, 3, 4, 6, 8 and 12: "the terrorist on
+// the roof top", "terrorist[s] on the run", "kill them", "kill him" ... ) and there the level
+// follows its briefing.
+constexpr int kBriefedTargets[30] = {1, 2, 2, 1, 3, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1,
+                                     1, 1, 2, 2, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+/// The rifle's reach: every target starts within it of the player's post.
+constexpr float kReach = 220;
+
+TEST_F(GamePlayScene, EveryLevelPlacesTheTargetsItsBriefingNamesWithinTheRiflesReach) {
+    const game::Game_Controller& controller = *game::Game_Controller::instance;
+    const game::GamePlay_UI_Handler& screen = *game::GamePlay_UI_Handler::instance;
+    int contradicted = 0;
+    for (int i = 0; i < 30; ++i) {
+        const engine::GameObject& root = *controller.all_Levels[i];
+        EXPECT_EQ(game::GamePlay_UI_Handler::PlacedTargets(root), kBriefedTargets[i]) << root.name();
+        contradicted += kBriefedTargets[i] != screen.kills[i % 15] ? 1 : 0;
+        const engine::Vec3 post = controller.PlayerPositions[i]->transform().position();
+        for (const game::DamageManager* target : root.GetComponentsInChildren<game::DamageManager>(true)) {
+            const std::string name = root.name() + "/" + target->gameObject().name();
+            EXPECT_LT(engine::math::Distance(post, target->transform().position()), kReach) << name;
+            bool killZone = false;
+            for (const game::HitDamageZone* zone : target->gameObject().GetComponentsInChildren<game::HitDamageZone>(true))
+                killZone = killZone || (zone->Suffix == game::DamageManager::kKillShot &&
+                                        zone->gameObject().GetComponent<engine::Collider>());
+            EXPECT_TRUE(killZone) << name << " has no head to aim at";
+        }
+    }
+    EXPECT_EQ(contradicted, 9) << "levels whose briefing overrides the shared table";
+}
+
+TEST_F(GamePlayScene, EveryPersonWhoIsNoTargetFailsTheLevelWhenShot) {
+    // Hit zones on anyone without a DamageManager must be a civilian's: a shot that does nothing
+    // to a person would read as a bug.
+    for (const engine::Ref<engine::GameObject>& root : game::Game_Controller::instance->all_Levels) {
+        for (const game::AS_BulletHiter* zone : root->GetComponentsInChildren<game::AS_BulletHiter>(true)) {
+            const engine::GameObject* owner = zone->RootObject.get();
+            ASSERT_NE(owner, nullptr) << root->name() << "/" << zone->gameObject().name();
+            if (owner->GetComponent<game::DamageManager>()) continue;
+            EXPECT_NE(dynamic_cast<const game::Hit_Civilian*>(zone), nullptr) << engine::PathOf(zone->gameObject());
+        }
     }
 }
 
