@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bullet/camRAy.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
 #include "game/damage/Hit_Civilian.h"
@@ -300,9 +301,9 @@ bool LevelBot::ScopeUp() const {
 }
 
 bool LevelBot::AimRayGreen() const {
-    const game::Gun* gun = Rifle();
-    if (!gun || !gun->simpleAim) return false;
-    const engine::Color c = gun->simpleAim->color;
+    const game::camRAy* ray = world_.FindObjectOfType<game::camRAy>();
+    if (!ray || !ray->simpleAim) return false;
+    const engine::Color c = ray->simpleAim->color;
     return c.r == 0 && c.g == 1 && c.b == 0;
 }
 
@@ -348,6 +349,8 @@ void LevelBot::BeforeFrame() {
         return endFrame();
     }
     if (phase_ == Phase::Briefing) {
+        // In a scene with an aim ray the bot waits for its mark before a shot.
+        aimRay_ = world_.FindObjectOfType<game::camRAy>() != nullptr;
         // GameStarted may still be set by the level played before: the panel tells.
         const bool briefingUp = screen->ObjectivePanel && screen->ObjectivePanel->activeInHierarchy();
         if (!briefingUp && game::GlobalScripts::GameStarted) {
