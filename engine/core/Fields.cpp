@@ -57,7 +57,7 @@ const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_vie
 }
 
 void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& value, LoadContext& context,
-                std::string_view typeName, std::initializer_list<std::string_view> skip) {
+                std::string_view typeName, std::initializer_list<std::string_view> skip, bool requireAll) {
     const std::string outer = context.where;
     auto fieldName = [&](std::string_view field) {
         return typeName.empty() ? std::string(field) : fmt::format("{}.{}", typeName, field);
@@ -80,6 +80,7 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
         }
     }
     context.where = outer;
+    if (!requireAll) return;
     for (const FieldInfo& f : fields)
         if (f.required && !value.contains(f.name)) throw FieldError(fmt::format("{}: required, but missing", fieldName(f.name)));
 }

@@ -141,9 +141,10 @@ const std::vector<FieldInfo>& FieldsOf() {
 const FieldInfo* FindField(const std::vector<FieldInfo>& fields, std::string_view name);
 
 /// Reads every key of `value` (an object) into the fields of `object`; unknown keys are errors.
-/// `skip` lists keys handled by the caller (e.g. "type", "enabled").
+/// `skip` lists keys handled by the caller (e.g. "type", "enabled"). `requireAll`: a required
+/// field missing from `value` is an error (off when changing an object whose fields are set).
 void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& value, LoadContext& context,
-                std::string_view typeName, std::initializer_list<std::string_view> skip = {});
+                std::string_view typeName, std::initializer_list<std::string_view> skip = {}, bool requireAll = true);
 Json WriteFields(const std::vector<FieldInfo>& fields, const void* object);
 
 // ---- Codecs -----------------------------------------------------------------------------------

@@ -27,7 +27,10 @@ void ReadKey(const Json& object, const char* key, T& out, LoadContext& context) 
     }
 }
 
-void ReadComponent(GameObject& object, const Json& description, LoadContext& context, const std::string& path) {
+/// `instance`: the object is a template's copy, and a component of a type its root already
+/// carries is that component with some fields changed, not a second one.
+void ReadComponent(GameObject& object, const Json& description, LoadContext& context, const std::string& path,
+                   bool instance) {
     if (!description.is_object()) throw FieldError(fmt::format("{}: components: expected object, got {}", path, DescribeJson(description)));
     auto typeIt = description.find("type");
     if (typeIt == description.end() || !typeIt->is_string())
@@ -36,7 +39,9 @@ void ReadComponent(GameObject& object, const Json& description, LoadContext& con
     const ComponentType* type = ComponentRegistry::Global().Find(typeName);
     if (!type) throw FieldError(fmt::format("{}: unknown component type {}", path, Quoted(typeName)));
 
-    Component& component = object.AttachComponent(type->create());
+    Component* existing = instance ? type->findOn(object) : nullptr;
+    if (existing && typeid(*existing) != *type->type) existing = nullptr;  // a derived type is another component
+    Component& component = existing ? *existing : object.AttachComponent(type->create());
     if (auto enabled = description.find("enabled"); enabled != description.end()) {
         if (!enabled->is_boolean())
             throw FieldError(fmt::format("{}: {}.enabled: expected boolean, got {}", path, typeName, DescribeJson(*enabled)));
@@ -44,7 +49,8 @@ void ReadComponent(GameObject& object, const Json& description, LoadContext& con
     }
     context.where = path;
     try {
-        ReadFields(*type->fields, &component, description, context, typeName, {"type", "enabled"});
+        ReadFields(*type->fields, &component, description, context, typeName, {"type", "enabled"},
+                   /*requireAll=*/existing == nullptr);
     } catch (const FieldError& e) {
         context.where.clear();
         throw FieldError(fmt::format("{}: {}", path, e.what()));
@@ -109,7 +115,8 @@ GameObject& SceneLoader::BuildObject(World& world, const Json& d, Transform* par
 
     if (auto components = d.find("components"); components != d.end()) {
         if (!components->is_array()) throw FieldError(fmt::format("{}: components: expected array, got {}", path, DescribeJson(*components)));
-        for (const Json& c : *components) ReadComponent(*object, c, context, path);
+        const bool instance = d.contains("template");
+        for (const Json& c : *components) ReadComponent(*object, c, context, path, instance);
     }
     if (auto children = d.find("children"); children != d.end()) {
         if (!children->is_array()) throw FieldError(fmt::format("{}: children: expected array, got {}", path, DescribeJson(*children)));

@@ -14,6 +14,9 @@
 //     "children": [ <object>, ... ] }
 // or an instance of a template, with the same keys overriding the template's root:
 //   { "template": "Bullet", "name": "Bullet (1)", "position": [0, 0, 5] }
+// An instance's component of a type the template's root already carries changes the fields it
+// names on that component (the others keep the template's values); other components are added:
+//   { "template": "Civilian", "name": "Hostage", "components": [{"type": "Animator", "startState": "HandsUp"}] }
 // A child may hang deeper inside its parent, below a descendant the parent already has (one a
 // template or model built), by a path from the parent:
 //   { "template": "Person_Suit", "children": [

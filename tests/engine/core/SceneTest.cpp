@@ -115,6 +115,28 @@ TEST_F(SceneFiles, SceneInstancesOfTemplatesTakeOverrides) {
     EXPECT_EQ(boss->effect, world.FindTemplate("Guard"));
 }
 
+TEST_F(SceneFiles, AnInstancesComponentOfATypeItsTemplateCarriesChangesOnlyTheFieldsItNames) {
+    world.AddTemplate("Guard", engine::Template::FromJson("Guard", Json::parse(R"js(
+      {"name": "Guard", "components": [{"type": "Health", "hp": 30, "label": "guard"},
+                                       {"type": "Needy", "target": "/Guard/Post"}],
+       "children": [{"name": "Post"}]})js"), "Guard.json"));
+    Build(R"js([{"template": "Guard", "name": "Captain", "components": [
+                  {"type": "Health", "hp": 80, "enabled": false},
+                  {"type": "Needy"}]},
+                {"name": "Plain", "components": [{"type": "Health"}, {"type": "Health", "hp": 5}]}])js");
+    GameObject& captain = *world.FindIncludingInactive("Captain");
+    ASSERT_EQ(captain.GetComponents<Health>().size(), 1u);
+    const Health& health = *captain.GetComponent<Health>();
+    EXPECT_EQ(health.hp, 80);
+    EXPECT_EQ(health.label, "guard");
+    EXPECT_FALSE(health.enabled());
+    // A required reference the template set needs no repeating.
+    ASSERT_EQ(captain.GetComponents<Needy>().size(), 1u);
+    EXPECT_EQ(captain.GetComponent<Needy>()->target.get(), world.FindIncludingInactive("Captain/Post"));
+    // On an object of its own, a second component of a type is a second component.
+    EXPECT_EQ(world.Find("Plain")->GetComponents<Health>().size(), 2u);
+}
+
 TEST_F(SceneFiles, ChildrenHangBelowADescendantTheTemplateBuilt) {
     world.AddTemplate("Figure", engine::Template::FromJson("Figure", Json::parse(R"js(
       {"name": "Figure", "children": [{"name": "Arm", "position": [1, 0, 0], "children": [{"name": "Hand", "position": [0, -1, 0]}]}]})js"),
