@@ -58,6 +58,9 @@ constexpr float kLaunchDelay = 0.03f;
 constexpr float kRestTurn = 0.002f;
 /// Largest share of the screen height a whole person should fill through the scope.
 constexpr float kPersonScreenShare = 1.0f / 6.0f;
+/// Zone sizes (radii) by which a target moves over the bullet's flight past which the bot aims at
+/// its body rather than its head.
+constexpr float kRunnerLead = 2;
 /// Height of a person, metres.
 constexpr float kPersonHeight = 1.8f;
 /// A game time scale at least this high is normal play (not slow motion, pause or an end).
@@ -262,13 +265,15 @@ bool LevelBot::ChooseTarget() {
     return aim_.target && aim_.zone;
 }
 
-void LevelBot::TrackZone(float gameSeconds) {
-    if (!aim_.zone) return;
-    const engine::Vec3 centre = ZoneCentre(*aim_.zone);
+void LevelBot::TrackTarget(float gameSeconds) {
+    if (!aim_.target) return;
+    // The target's own position, not its zone's: a zone on a bone bobs with every step, its
+    // owner moves smoothly along its way.
+    const engine::Vec3 position = aim_.target->transform().position();
     if (aim_.tracked && gameSeconds > 0) {
-        aim_.velocity = math::Lerp(aim_.velocity, (centre - aim_.lastCentre) / gameSeconds, 0.5f);
+        aim_.velocity = math::Lerp(aim_.velocity, (position - aim_.lastPosition) / gameSeconds, 0.5f);
     }
-    aim_.lastCentre = centre;
+    aim_.lastPosition = position;
     aim_.tracked = true;
 }
 
@@ -387,7 +392,7 @@ void LevelBot::BeforeFrame() {
             next(Phase::Choose);
             break;
         }
-        TrackZone(static_cast<float>(dt));
+        TrackTarget(static_cast<float>(dt));
         if (Steer(AimPoint(), kSteerGain) < kCoarseAim) next(Phase::Scope);
         break;
     case Phase::Scope:
@@ -395,7 +400,7 @@ void LevelBot::BeforeFrame() {
             next(Phase::Choose);
             break;
         }
-        TrackZone(static_cast<float>(dt));
+        TrackTarget(static_cast<float>(dt));
         Steer(AimPoint(), kSteerGain);
         if (!gun->Zooming) {
             if (frameInPhase_ % kRetryFrames == 1) Press(engine::Key::LeftAlt);  // Fire2
@@ -412,11 +417,21 @@ void LevelBot::BeforeFrame() {
             next(Phase::Choose);
             break;
         }
-        TrackZone(static_cast<float>(dt));
+        TrackTarget(static_cast<float>(dt));
         const engine::Vec3 centre = ZoneCentre(*aim_.zone);
         const float distance = math::Distance(eye->position(), centre);
         const float zoneRadius = ZoneRadius(*aim_.zone);
         const float lead = math::Magnitude(aim_.velocity) * (distance / kBulletSpeed + kLaunchDelay);
+        // A target that moves a good deal over the bullet's flight is running, and bobs as it
+        // goes: its body is the surer mark.
+        if (lead > kRunnerLead * zoneRadius) {
+            for (auto* zone : aim_.target->gameObject().GetComponentsInChildren<game::HitDamageZone>()) {
+                auto* collider = zone->gameObject().GetComponent<engine::Collider>();
+                if (collider && collider->enabled() && zone->gameObject().tag() == "Body" &&
+                    ZoneRadius(*collider) > ZoneRadius(*aim_.zone))
+                    aim_.zone = collider;
+            }
+        }
         const float off = Steer(AimPoint(), kSteerGain);
         const float radius = std::atan(zoneRadius / std::max(distance, 1.0f)) * math::kRad2Deg;
         const Path path = TracePath(eye->position(), eye->forward(), *aim_.target, distance);

@@ -77,8 +77,8 @@ private:
     struct Aim {
         engine::Ref<game::DamageManager> target;
         engine::Ref<engine::Collider> zone;
-        /// Zone centre last frame (to estimate its speed) and its speed, metres per second.
-        engine::Vec3 lastCentre{0};
+        /// The target's position last frame (to estimate its speed) and its speed, metres per second.
+        engine::Vec3 lastPosition{0};
         engine::Vec3 velocity{0};
         bool tracked = false;
     };
@@ -99,7 +99,7 @@ private:
                    float targetDistance) const;
     /// Where to aim now: the zone's centre led by its speed over the bullet's flight.
     engine::Vec3 AimPoint() const;
-    void TrackZone(float realSeconds);
+    void TrackTarget(float gameSeconds);
     /// Turns the view towards `point` through the look input; returns the angle left, degrees.
     float Steer(const engine::Vec3& point, float gain);
     void WantZoomFor(float distance);
