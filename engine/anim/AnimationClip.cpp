@@ -7,13 +7,15 @@
 
 namespace engine {
 
-void FieldCodec<EventArgument>::Read(const Json& v, EventArgument& out, LoadContext&) {
-    if (v.is_null())
+void FieldCodec<EventArgument>::Read(const Json& v, EventArgument& out, LoadContext& context) {
+    if (v.is_null()) {
         out.value = std::monostate{};
-    else if (v.is_number_integer())
-        out.value = v.get<int>();
-    else if (v.is_number())
-        out.value = v.get<float>();
+    } else if (v.is_number_integer()) {
+        int integer = 0;
+        FieldCodec<int>::Read(v, integer, context);
+        out.value = integer;
+    } else if (v.is_number())
+        out.value = ReadFloat(v, "number");
     else if (v.is_string())
         out.value = v.get<std::string>();
     else
@@ -32,9 +34,13 @@ Json FieldCodec<EventArgument>::Write(const EventArgument& v) {
 }
 
 std::string AnimationClip::Problem() const {
-    const std::string clip = fmt::format("clip {}", Json(name).dump());
+    const std::string clip = fmt::format("clip {}", Excerpt(Json(name).dump()));
     if (name.empty()) return "name: empty";
     if (!(length > 0) || !std::isfinite(length)) return fmt::format("{}: length: must be above 0, got {}", clip, length);
+    // A looping clip's events are sent once per pass: passes far shorter than a frame would be
+    // millions a frame.
+    if (length < kShortestLength)
+        return fmt::format("{}: length: must be at least {} s, got {}", clip, kShortestLength, length);
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const std::string where = fmt::format("{}: curves: [{}] ({})", clip, i, Json(curves[i].path).dump());
         if (std::string p = curves[i].Problem(length); !p.empty()) return fmt::format("{}: {}", where, p);

@@ -75,6 +75,9 @@ struct ClipEvent {
 };
 
 struct AnimationClip {
+    /// The shortest clip, in seconds.
+    static constexpr float kShortestLength = 0.001f;
+
     static constexpr const char* kAssetKind = "animation clip";
 
     /// The name components play it by ("Bolt").

@@ -71,7 +71,7 @@ void FieldCodec<ParameterValue>::Read(const Json& v, ParameterValue& out, LoadCo
     if (v.is_boolean())
         out.value = v.get<bool>() ? 1.0f : 0.0f;
     else if (v.is_number())
-        out.value = v.get<float>();
+        out.value = ReadFloat(v, "number");
     else
         ThrowExpected("number or boolean", v);
 }

@@ -109,7 +109,7 @@ struct AnimatorState {
 
     static void Fields(FieldSet<AnimatorState>& f) {
         f("name", &AnimatorState::name, FieldFlags::Required)("clip", &AnimatorState::clip, FieldFlags::Required)(
-            "speed", &AnimatorState::speed);
+            "speed", &AnimatorState::speed, FieldRange::Between(-100, 100));
     }
 };
 

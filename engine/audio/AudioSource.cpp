@@ -8,8 +8,9 @@
 namespace engine {
 
 void AudioSource::Fields(FieldSet<AudioSource>& f) {
-    f("clip", &AudioSource::clip)("volume", &AudioSource::volume)("pitch", &AudioSource::pitch)(
-        "loop", &AudioSource::loop)("playOnAwake", &AudioSource::playOnAwake)("spatial", &AudioSource::spatial);
+    f("clip", &AudioSource::clip)("volume", &AudioSource::volume, FieldRange::AtLeast(0))(
+        "pitch", &AudioSource::pitch, FieldRange::Above(0))("loop", &AudioSource::loop)(
+        "playOnAwake", &AudioSource::playOnAwake)("spatial", &AudioSource::spatial);
 }
 
 void AudioSource::Play() {

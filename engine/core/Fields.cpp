@@ -1,7 +1,11 @@
 #include "engine/core/Fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -9,7 +13,7 @@ std::string DescribeJson(const Json& value) {
     switch (value.type()) {
     case Json::value_t::null: return "null";
     case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return value.dump();
+    case Json::value_t::string: return Excerpt(value.dump(), 80);
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float: return value.dump();
@@ -44,6 +48,7 @@ void LoadContext::RunFixups() {
         try {
             fixups_[i].run();
         } catch (const FieldError& e) {
+            failedSource_ = fixups_[i].source;
             throw FieldError(fmt::format("{}: {}", fixups_[i].where, e.what()));
         }
     }
@@ -66,8 +71,8 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* object, const Json& 
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
         const FieldInfo* field = FindField(fields, key);
         if (!field) {
-            throw FieldError(typeName.empty() ? fmt::format("unknown field \"{}\"", key)
-                                              : fmt::format("{}: unknown field \"{}\"", typeName, key));
+            throw FieldError(typeName.empty() ? fmt::format("unknown field \"{}\"", Excerpt(key))
+                                              : fmt::format("{}: unknown field \"{}\"", typeName, Excerpt(key)));
         }
         if (field->required && item.is_null())
             throw FieldError(fmt::format("{}: required, got null", fieldName(key)));
@@ -91,11 +96,37 @@ Json WriteFields(const std::vector<FieldInfo>& fields, const void* object) {
     return out;
 }
 
+std::string FieldRange::Describe() const {
+    const auto number = [](double x) { return fmt::format("{}", x); };
+    const bool low = min != -std::numeric_limits<double>::infinity();
+    const bool high = max != std::numeric_limits<double>::infinity();
+    if (low && high && !minExclusive && !maxExclusive) return fmt::format("{}..{}", number(min), number(max));
+    std::string text;
+    if (low) text = (minExclusive ? "more than " : "at least ") + number(min);
+    if (high) text += (low ? " and " : "") + std::string(maxExclusive ? "less than " : "at most ") + number(max);
+    return text.empty() ? "any number" : text;
+}
+
+std::string FieldRange::DescribeItems() const {
+    if (maxItems == std::numeric_limits<std::size_t>::max())
+        return fmt::format("at least {} item{}", minItems, minItems == 1 ? "" : "s");
+    if (minItems == maxItems) return fmt::format("{} item{}", minItems, minItems == 1 ? "" : "s");
+    return fmt::format("{} to {} items", minItems, maxItems);
+}
+
+float ReadFloat(const Json& v, std::string_view expected) {
+    if (!v.is_number()) ThrowExpected(expected, v);
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        throw FieldError(fmt::format("expected {} within a float's range (about 3.4e38), got {}", expected, DescribeJson(v)));
+    return static_cast<float>(d);
+}
+
 void ReadFloats(const Json& v, float* out, int count, std::string_view expected) {
     if (!v.is_array() || static_cast<int>(v.size()) != count) ThrowExpected(expected, v);
     for (int i = 0; i < count; ++i) {
         if (!v[static_cast<std::size_t>(i)].is_number()) ThrowExpected(expected, v);
-        out[i] = v[static_cast<std::size_t>(i)].get<float>();
+        out[i] = ReadFloat(v[static_cast<std::size_t>(i)], expected);
     }
 }
 
@@ -140,7 +171,7 @@ void FieldCodec<Color>::Read(const Json& v, Color& out, LoadContext&) {
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) ThrowExpected(expected, v);
-        c[i] = v[i].get<float>();
+        c[i] = ReadFloat(v[i], expected);
     }
     out = {c[0], c[1], c[2], c[3]};
 }
@@ -158,7 +189,7 @@ void FieldCodec<std::shared_ptr<const Template>>::Read(const Json& v, std::share
     LoadContext* context = &c;
     c.Defer(c.where, [slot, name, context] {
         *slot = context->FindTemplate(name);
-        if (!*slot) throw FieldError(fmt::format("no template named \"{}\"", name));
+        if (!*slot) throw FieldError(fmt::format("no template named \"{}\"", Excerpt(name)));
     });
 }
 

@@ -17,13 +17,16 @@
 // std::shared_ptr<const Template> (template names) and std::shared_ptr<T> for asset types T
 // (types with `static constexpr const char* kAssetKind`), looked up by name.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -31,6 +34,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
@@ -63,21 +67,30 @@ public:
     const Assets* assets() const { return assets_; }
 
     /// References are filled once every object exists; `where` names the field for errors.
-    void Defer(std::string location, std::function<void()> fixup) { fixups_.push_back({std::move(location), std::move(fixup)}); }
-    /// Runs the deferred fixups; throws FieldError prefixed with the failing field's `where`.
+    void Defer(std::string location, std::function<void()> fixup) {
+        fixups_.push_back({std::move(location), source, std::move(fixup)});
+    }
+    /// Runs the deferred fixups; throws FieldError prefixed with the failing field's `where`
+    /// (failedSource() then names the file it was read from).
     void RunFixups();
+    /// The file of the fixup that failed last; empty if none did.
+    const std::string& failedSource() const { return failedSource_; }
     /// The field being read, for deferred errors ("/Level_03/Target_A: DamageManager.hp").
     std::string where;
+    /// The file being read (a scene or one of its parts), for deferred errors.
+    std::string source;
 
 private:
     struct Fixup {
         std::string where;
+        std::string source;
         std::function<void()> run;
     };
     const Assets* assets_;
     TemplateLookup templates_;
     std::vector<GameObject*> scope_;
     std::vector<Fixup> fixups_;
+    std::string failedSource_;
 };
 
 std::string DescribeJson(const Json& value);  // "integer 3", "string \"x\"", ...
@@ -88,6 +101,108 @@ struct FieldCodec;  // Read(const Json&, T&, LoadContext&) and Write(const T&) -
 
 template <class C>
 class FieldSet;
+
+/// The values a numeric field accepts (every element of a list, every component of a vector),
+/// and for lists how many items they hold. Declared beside the field, checked as it is read:
+///   f("radius", &SphereCollider::radius_, FieldRange::Above(0))
+///   f("ZoomFOVLists", &Gun::ZoomFOVLists, FieldRange::Inside(0, 180).Items(1))
+/// Declare one wherever a value outside would crash, hang or break play.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool minExclusive = false;
+    bool maxExclusive = false;
+    std::size_t minItems = 0;
+    std::size_t maxItems = std::numeric_limits<std::size_t>::max();
+
+    /// low <= value
+    static constexpr FieldRange AtLeast(double low) {
+        FieldRange r;
+        r.min = low;
+        return r;
+    }
+    /// low < value
+    static constexpr FieldRange Above(double low) {
+        FieldRange r = AtLeast(low);
+        r.minExclusive = true;
+        return r;
+    }
+    /// low <= value <= high
+    static constexpr FieldRange Between(double low, double high) {
+        FieldRange r = AtLeast(low);
+        r.max = high;
+        return r;
+    }
+    /// low < value < high
+    static constexpr FieldRange Inside(double low, double high) {
+        FieldRange r = Between(low, high);
+        r.minExclusive = r.maxExclusive = true;
+        return r;
+    }
+    /// Any value; lists hold `least` to `most` items.
+    static constexpr FieldRange Count(std::size_t least, std::size_t most = std::numeric_limits<std::size_t>::max()) {
+        return FieldRange{}.Items(least, most);
+    }
+    /// The same values; lists hold `least` to `most` items.
+    constexpr FieldRange Items(std::size_t least, std::size_t most = std::numeric_limits<std::size_t>::max()) const {
+        FieldRange r = *this;
+        r.minItems = least;
+        r.maxItems = most;
+        return r;
+    }
+
+    bool bounded() const { return min != -std::numeric_limits<double>::infinity() || max != std::numeric_limits<double>::infinity(); }
+    bool Contains(double value) const {
+        return (minExclusive ? value > min : value >= min) && (maxExclusive ? value < max : value <= max);
+    }
+    /// "more than 0", "0..180", "more than 0 and less than 180", "at least 1"
+    std::string Describe() const;
+    /// "at least 1 item", "1 to 8 items"
+    std::string DescribeItems() const;
+};
+
+namespace field_range {
+template <class T>
+struct IsVec : std::false_type {};
+template <int N>
+struct IsVec<glm::vec<N, float, glm::defaultp>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {};
+
+template <class T>
+constexpr bool kValues = (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T> || IsVec<T>::value;
+template <class T>
+constexpr bool kApplies = kValues<T> || IsList<T>::value;
+
+/// Throws FieldError when `value` lies outside `range`.
+template <class T>
+void Check(const T& value, const FieldRange& range) {
+    if constexpr (IsList<T>::value) {
+        if (value.size() < range.minItems || value.size() > range.maxItems)
+            throw FieldError(fmt::format("expected {}, got {}", range.DescribeItems(), value.size()));
+        if constexpr (kValues<typename T::value_type>) {
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                try {
+                    Check(value[i], range);
+                } catch (const FieldError& e) {
+                    throw FieldError(fmt::format("[{}]: {}", i, e.what()));
+                }
+            }
+        }
+    } else if constexpr (std::is_enum_v<T>) {
+        Check(static_cast<std::underlying_type_t<T>>(value), range);
+    } else if constexpr (IsVec<T>::value) {
+        for (int i = 0; i < T::length(); ++i) {
+            if (!range.Contains(value[i]))
+                throw FieldError(fmt::format("expected each of {} {}, got {} at [{}]", T::length(), range.Describe(), value[i], i));
+        }
+    } else {
+        if (!range.Contains(static_cast<double>(value))) throw FieldError(fmt::format("expected {}, got {}", range.Describe(), value));
+    }
+}
+} // namespace field_range
 
 /// One declared field of a type, type-erased.
 struct FieldInfo {
@@ -115,6 +230,24 @@ public:
         };
         info.write = [member](const void* object) { return FieldCodec<T>::Write(static_cast<const C*>(object)->*member); };
         out_->push_back(std::move(info));
+        return *this;
+    }
+
+    /// A field whose values must lie in `range` (see FieldRange).
+    template <class T, class Base>
+    FieldSet& operator()(const char* name, T Base::*member, FieldRange range, FieldFlags flags = FieldFlags::None) {
+        static_assert(field_range::kApplies<T>, "a range applies to numbers, enums, vectors and lists");
+        if constexpr (field_range::IsList<T>::value) {
+            if (range.bounded() && !field_range::kValues<typename T::value_type>)
+                throw std::logic_error(fmt::format("field \"{}\": a list of records takes an item count, not a range of values", name));
+        }
+        operator()(name, member, flags);
+        FieldInfo& info = out_->back();
+        info.read = [member, range](void* object, const Json& value, LoadContext& context) {
+            T& field = static_cast<C*>(object)->*member;
+            FieldCodec<T>::Read(value, field, context);
+            field_range::Check(field, range);
+        };
         return *this;
     }
 
@@ -158,30 +291,44 @@ struct FieldCodec<bool> {
     static Json Write(bool v) { return v; }
 };
 
+/// Integers are read only when they fit the field's type: 2147483648 in an int field, or 1e18,
+/// is an error, never a wrapped or undefined value. Whole floats (3.0) are accepted.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& v, T& out, LoadContext&) {
-        if (v.is_number_integer()) {
-            out = v.get<T>();
-            return;
+        using Limits = std::numeric_limits<T>;
+        if (!v.is_number()) ThrowExpected("integer", v);
+        bool fits = false;
+        if (v.is_number_unsigned()) {
+            fits = std::in_range<T>(v.get<std::uint64_t>());
+            if (fits) out = static_cast<T>(v.get<std::uint64_t>());
+        } else if (v.is_number_integer()) {
+            fits = std::in_range<T>(v.get<std::int64_t>());
+            if (fits) out = static_cast<T>(v.get<std::int64_t>());
+        } else {
+            const double d = v.get<double>();
+            if (d != std::trunc(d)) ThrowExpected("integer", v);
+            // [min, 2^digits): both ends are exact doubles, so the cast below is defined.
+            fits = d >= static_cast<double>(Limits::min()) && d < std::ldexp(1.0, Limits::digits);
+            if (fits) out = static_cast<T>(d);
         }
-        if (v.is_number_float()) {
-            double d = v.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
-                out = static_cast<T>(d);
-                return;
-            }
-        }
-        ThrowExpected("integer", v);
+        if (!fits) ThrowExpected(fmt::format("integer {}..{}", +Limits::min(), +Limits::max()), v);
     }
     static Json Write(T v) { return v; }
 };
 
+/// The number as a float; one beyond a float's range is an error, not infinity.
+float ReadFloat(const Json& v, std::string_view expected);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& v, T& out, LoadContext&) {
-        if (!v.is_number()) ThrowExpected("number", v);
-        out = v.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            out = ReadFloat(v, "number");
+        } else {
+            if (!v.is_number()) ThrowExpected("number", v);
+            out = v.get<T>();
+        }
     }
     static Json Write(T v) { return v; }
 };
@@ -279,7 +426,7 @@ struct FieldCodec<Ref<T>> {
         LoadContext* context = &c;
         c.Defer(c.where, [slot, path, context] {
             GameObject* object = context->Resolve(path);
-            if (!object) throw FieldError(fmt::format("no object at \"{}\"", path));
+            if (!object) throw FieldError(fmt::format("no object at \"{}\"", Excerpt(path)));
             if constexpr (std::is_same_v<T, GameObject>) {
                 *slot = object;
             } else if constexpr (std::is_same_v<T, Transform>) {
@@ -287,7 +434,7 @@ struct FieldCodec<Ref<T>> {
             } else {
                 T* component = object->GetComponent<T>();
                 if (!component)
-                    throw FieldError(fmt::format("object \"{}\" has no {}", path, ComponentTypeName(typeid(T))));
+                    throw FieldError(fmt::format("object \"{}\" has no {}", Excerpt(path), ComponentTypeName(typeid(T))));
                 *slot = component;
             }
         });
@@ -318,7 +465,7 @@ struct FieldCodec<std::shared_ptr<T>> {
         if (!v.is_string()) ThrowExpected(fmt::format("{} name", T::kAssetKind), v);
         std::string name = v.get<std::string>();
         if (c.assets()) out = c.assets()->template Find<T>(name);
-        if (!out) throw FieldError(fmt::format("no {} named \"{}\"", T::kAssetKind, name));
+        if (!out) throw FieldError(fmt::format("no {} named \"{}\"", T::kAssetKind, Excerpt(name)));
     }
     static Json Write(const std::shared_ptr<T>& v) { return v ? Json(v->name) : Json(nullptr); }
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ContentFiles.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -14,7 +15,9 @@ namespace {
 constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                             "scale", "components", "children", "template", "parent"};
 
-std::string Quoted(std::string_view s) { return Json(std::string(s)).dump(); }
+constexpr FieldRange kBuildIndexRange = FieldRange::Between(0, 65535);
+
+std::string Quoted(std::string_view s) { return Excerpt(Json(std::string(s)).dump()); }
 
 template <class T>
 void ReadKey(const Json& object, const char* key, T& out, LoadContext& context) {
@@ -72,9 +75,9 @@ GameObject& SceneLoader::BuildObject(World& world, const Json& d, Transform* par
 
     GameObject* object = nullptr;
     if (auto templ = d.find("template"); templ != d.end()) {
-        if (!templ->is_string()) throw FieldError(fmt::format("{}/{}: template: expected template name, got {}", parentPath, name, DescribeJson(*templ)));
+        if (!templ->is_string()) throw FieldError(fmt::format("{}/{}: template: expected template name, got {}", parentPath, Excerpt(name), DescribeJson(*templ)));
         auto recipe = context.FindTemplate(templ->get<std::string>());
-        if (!recipe) throw FieldError(fmt::format("{}/{}: no template named {}", parentPath, name, templ->dump()));
+        if (!recipe) throw FieldError(fmt::format("{}/{}: no template named {}", parentPath, Excerpt(name), DescribeJson(*templ)));
         object = &recipe->Build(world);
         if (!name.empty()) object->SetName(name);
         if (parent) object->transform().SetParent(parent, false);
@@ -82,7 +85,8 @@ GameObject& SceneLoader::BuildObject(World& world, const Json& d, Transform* par
         if (name.empty()) throw FieldError(fmt::format("{}: an object without a \"name\"", parentPath.empty() ? "/" : parentPath));
         object = &world.CreateObject(name, parent);
     }
-    const std::string path = parentPath + "/" + object->name();
+    // For messages only: a name may be any length.
+    const std::string path = parentPath + "/" + Excerpt(object->name());
     if (!parent && d.contains("parent"))
         throw FieldError(fmt::format("{}: parent: only children can hang below another object", path));
 
@@ -166,28 +170,55 @@ static void CheckSceneKeys(const Json& scene) {
         if (key != "objects" && key != "buildIndex" && key != "parts")
             throw FieldError(fmt::format("unknown key {}", Quoted(key)));
     if (!scene.contains("objects")) throw FieldError("missing \"objects\"");
-    if (auto index = scene.find("buildIndex"); index != scene.end() && !index->is_number_integer())
-        throw FieldError(fmt::format("buildIndex: expected integer, got {}", DescribeJson(*index)));
+    if (auto index = scene.find("buildIndex"); index != scene.end()) {
+        int value = 0;
+        LoadContext none(nullptr, {});
+        try {
+            FieldCodec<int>::Read(*index, value, none);
+            field_range::Check(value, kBuildIndexRange);
+        } catch (const FieldError& e) {
+            throw FieldError(fmt::format("buildIndex: {}", e.what()));
+        }
+    }
 }
 
-std::string SceneLoader::Check(World& world, const Json& scene, const std::string& source) {
+std::string SceneLoader::Check(World& world, const Json& scene, const std::string& source,
+                               const std::vector<std::string>* objectSources) {
     World scratch;
     // The scratch world sees the real world's templates and assets: template instances in the
     // scene are built in it, and their own references look there.
     scratch.ShareContentOf(world);
     LoadContext context(&world.assets(), [&world](std::string_view name) { return world.FindTemplate(name); });
+    // Objects read from a part file are that file's: their errors name it.
+    const auto sourceOf = [&](std::size_t i) -> const std::string& {
+        return objectSources && i < objectSources->size() ? (*objectSources)[i] : source;
+    };
     std::vector<GameObject*> roots;
+    std::string failedIn = source;
     scratch.BeginBuilding();
     try {
         CheckSceneKeys(scene);
         const Json& objects = scene.at("objects");
         if (!objects.is_array()) throw FieldError(fmt::format("objects: expected array, got {}", DescribeJson(objects)));
-        for (const Json& d : objects) roots.push_back(&BuildObject(scratch, d, nullptr, context, ""));
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            failedIn = context.source = sourceOf(i);
+            roots.push_back(&BuildObject(scratch, objects[i], nullptr, context, ""));
+        }
+        // References find roots by name: a second root of the same name could never be reached.
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (roots[j]->name() == roots[i]->name()) {
+                    failedIn = sourceOf(i);
+                    throw FieldError(fmt::format("/{}: a second root named {} (the first is object {} of {}); references find roots by name",
+                                                 Excerpt(roots[i]->name()), Quoted(roots[i]->name()), j + 1, sourceOf(j)));
+                }
         context.SetScope(roots);
+        failedIn = source;
         context.RunFixups();
     } catch (const FieldError& e) {
         scratch.EndBuilding({});
-        return fmt::format("{}: {}", source, e.what());
+        if (!context.failedSource().empty()) failedIn = context.failedSource();
+        return fmt::format("{}: {}", failedIn, e.what());
     }
     scratch.EndBuilding({});  // never woken: the check runs no game code
     return {};
@@ -198,11 +229,7 @@ Result<Json> SceneLoader::ReadJson(const std::filesystem::path& file) {
     if (!in) return Result<Json>::Failure(fmt::format("{}: cannot open the file", file.string()));
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        return Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        return Result<Json>::Failure(fmt::format("{}: not valid JSON at byte {}: {}", file.string(), e.byte, e.what()));
-    }
+    return JsonReader::Parse(buffer.str(), file.string());
 }
 
 std::vector<std::string> SceneLoader::LoadTemplates(World& world, const std::filesystem::path& directory) {
@@ -236,10 +263,14 @@ std::vector<std::string> SceneLoader::LoadTemplates(World& world, const std::fil
     return errors;
 }
 
-Result<Json> SceneLoader::ReadScene(const std::filesystem::path& file) {
+Result<Json> SceneLoader::ReadScene(const std::filesystem::path& file, std::vector<std::string>* objectSources) {
     auto json = ReadJson(file);
     if (!json) return json;
-    auto parts = json->find("parts");
+    if (json->is_object() && objectSources) {
+        if (auto own = json->find("objects"); own != json->end() && own->is_array())
+            objectSources->assign(own->size(), file.string());
+    }
+    auto parts = json->is_object() ? json->find("parts") : json->end();
     if (parts == json->end()) return json;
     if (!parts->is_array())
         return Result<Json>::Failure(fmt::format("{}: parts: expected array of file names, got {}", file.string(), DescribeJson(*parts)));
@@ -253,13 +284,14 @@ Result<Json> SceneLoader::ReadScene(const std::filesystem::path& file) {
         // Parts are plain names next to the scene file; no paths that leave the content folder.
         const std::string name = part.get<std::string>();
         if (name.find("..") != std::string::npos || name.empty() || name.front() == '/')
-            return Result<Json>::Failure(fmt::format("{}: parts: {} must be a file name inside the scene's folder", file.string(), part.dump()));
+            return Result<Json>::Failure(fmt::format("{}: parts: {} must be a file name inside the scene's folder", file.string(), DescribeJson(part)));
         const std::filesystem::path partFile = file.parent_path() / name;
         auto partJson = ReadJson(partFile);
         if (!partJson) return partJson;
-        auto partObjects = partJson->find("objects");
-        if (!partJson->is_object() || partObjects == partJson->end() || !partObjects->is_array() || partJson->size() != 1)
+        auto partObjects = partJson->is_object() ? partJson->find("objects") : partJson->end();
+        if (partObjects == partJson->end() || !partObjects->is_array() || partJson->size() != 1)
             return Result<Json>::Failure(fmt::format("{}: expected {{\"objects\": [...]}}", partFile.string()));
+        if (objectSources) objectSources->resize(objects.size() + partObjects->size(), partFile.string());
         for (Json& o : *partObjects) objects.push_back(std::move(o));
     }
     json->erase("parts");
@@ -267,13 +299,17 @@ Result<Json> SceneLoader::ReadScene(const std::filesystem::path& file) {
 }
 
 std::string SceneLoader::RegisterSceneFile(World& world, const std::filesystem::path& file) {
-    auto json = ReadScene(file);
+    std::vector<std::string> objectSources;
+    auto json = ReadScene(file, &objectSources);
     if (!json) return json.error();
     const std::string source = file.string();
-    if (std::string error = Check(world, json.value(), source); !error.empty()) return error;
-    int buildIndex = json->value("buildIndex", -1);
+    if (std::string error = Check(world, json.value(), source, &objectSources); !error.empty()) return error;
+    const int buildIndex = json->value("buildIndex", -1);
+    const std::string name = file.stem().string();
+    if (const std::string_view other = world.SceneAtBuildIndex(buildIndex); buildIndex >= 0 && !other.empty() && other != name)
+        return fmt::format("{}: buildIndex: {} is already the build index of scene \"{}\"", source, buildIndex, other);
     auto scene = std::make_shared<Json>(std::move(json.value()));
-    world.RegisterScene(file.stem().string(), buildIndex, [scene, source](World& w) {
+    world.RegisterScene(name, buildIndex, [scene, source](World& w) {
         try {
             Build(w, scene->at("objects"));
         } catch (const FieldError& e) {

@@ -42,23 +42,27 @@ public:
     /// Reads a JSON file; the error names the file and where parsing stopped.
     static Result<Json> ReadJson(const std::filesystem::path& file);
 
-    /// Reads a scene file and appends the objects of its parts.
-    static Result<Json> ReadScene(const std::filesystem::path& file);
+    /// Reads a scene file and appends the objects of its parts. With `objectSources`, fills in the
+    /// file each object came from (the scene's or a part's), in order.
+    static Result<Json> ReadScene(const std::filesystem::path& file, std::vector<std::string>* objectSources = nullptr);
 
     /// Builds `objects` (an array of object descriptions) into `world` as new roots, wakes
     /// them, and returns them. Throws FieldError naming the object path and field.
     static std::vector<GameObject*> Build(World& world, const Json& objects);
 
     /// Checks a scene description by building it, unwoken, in a scratch world that shares
-    /// `world`'s assets and templates. Returns the error text, empty when it is sound.
-    static std::string Check(World& world, const Json& scene, const std::string& source);
+    /// `world`'s assets and templates. Returns the error text, empty when it is sound; it names
+    /// `source`, or for an object read from a part file that file (`objectSources`, from
+    /// ReadScene). Two roots of one name are an error: references find roots by name.
+    static std::string Check(World& world, const Json& scene, const std::string& source,
+                             const std::vector<std::string>* objectSources = nullptr);
 
     /// Loads every template in `directory` (*.json) into `world`, then checks each.
     /// Returns the errors found (each naming its file); bad templates are not added.
     static std::vector<std::string> LoadTemplates(World& world, const std::filesystem::path& directory);
 
     /// Reads and checks a scene file and registers it under `name` (its file name by default)
-    /// with the file's "buildIndex". Returns the error text, empty on success.
+    /// with the file's "buildIndex" (0..65535, one scene each). Returns the error text, empty on success.
     static std::string RegisterSceneFile(World& world, const std::filesystem::path& file);
 
     /// Templates, then every scene file in `contentDir`/scenes (parts, named

@@ -2,6 +2,14 @@
 
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+
 namespace engine {
 
 std::shared_ptr<Template> Template::FromBuilder(std::string name, Builder builder) {
@@ -19,6 +27,26 @@ std::shared_ptr<Template> Template::FromJson(std::string name, nlohmann::json de
     });
 }
 
-GameObject& Template::Build(World& world) const { return builder_(world); }
+namespace {
+// The templates being built right now, outermost first: a template that (through others) holds
+// an instance of itself would otherwise recurse until the stack overflows.
+thread_local std::vector<const Template*> g_building;
+} // namespace
+
+GameObject& Template::Build(World& world) const {
+    if (std::find(g_building.begin(), g_building.end(), this) != g_building.end() || g_building.size() >= kMaxNesting) {
+        std::string chain;
+        for (const Template* t : g_building) chain += Excerpt(t->name()) + " -> ";
+        chain += Excerpt(name_);
+        const bool cycle = std::find(g_building.begin(), g_building.end(), this) != g_building.end();
+        throw FieldError(cycle ? fmt::format("template {} contains itself: {}", Excerpt(name_), chain)
+                               : fmt::format("templates nested deeper than {}: {}", kMaxNesting, Excerpt(chain, 400)));
+    }
+    g_building.push_back(this);
+    struct Pop {
+        ~Pop() { g_building.pop_back(); }
+    } pop;
+    return builder_(world);
+}
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // An object template: a recipe from which fresh copies of an object are built. A copy's internal
 // references (between its own objects and components) resolve inside the copy.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,12 @@ public:
     /// template is loaded, so building a copy cannot fail.
     static std::shared_ptr<Template> FromJson(std::string name, nlohmann::json description, std::string source);
 
+    /// Instances of templates inside templates may nest this deep.
+    static constexpr std::size_t kMaxNesting = 32;
+
     const std::string& name() const { return name_; }
+    /// Throws FieldError naming the templates when this one (through the instances it holds)
+    /// contains itself, or when instances nest deeper than kMaxNesting.
     GameObject& Build(World& world) const;
 
 private:

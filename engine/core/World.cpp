@@ -441,6 +441,11 @@ void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder
 
 bool World::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
 
+std::string_view World::SceneAtBuildIndex(int buildIndex) const {
+    const SceneEntry* scene = FindScene(buildIndex);
+    return scene ? std::string_view(scene->name) : std::string_view();
+}
+
 const World::SceneEntry* World::FindScene(std::string_view name) const {
     for (const SceneEntry& s : scenes_)
         if (s.name == name) return &s;

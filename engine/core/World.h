@@ -145,6 +145,8 @@ public:
     // ---- Scenes ---------------------------------------------------------------------------
     void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    /// The name of the scene registered with this build index; empty if none is.
+    std::string_view SceneAtBuildIndex(int buildIndex) const;
     /// Replaces the scene at the start of the next frame. Every object of the old scene is
     /// removed; static fields are untouched. Unknown names are logged and ignored.
     void LoadScene(std::string_view name);

@@ -13,7 +13,7 @@ public:
 
     static void Fields(FieldSet<BoxCollider>& f) {
         ColliderFields(f);
-        f("size", &BoxCollider::size_);
+        f("size", &BoxCollider::size_, FieldRange::Above(0));
     }
 
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;

@@ -19,8 +19,9 @@ public:
 
     static void Fields(FieldSet<CapsuleCollider>& f) {
         ColliderFields(f);
-        f("radius", &CapsuleCollider::radius_)("height", &CapsuleCollider::height_)(
-            "direction", &CapsuleCollider::direction_);
+        f("radius", &CapsuleCollider::radius_, FieldRange::Above(0))(
+            "height", &CapsuleCollider::height_, FieldRange::Above(0))(
+            "direction", &CapsuleCollider::direction_, FieldRange::Between(0, 2));
     }
 
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;

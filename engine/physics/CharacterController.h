@@ -38,9 +38,11 @@ public:
 
     static void Fields(FieldSet<CharacterController>& f) {
         ColliderFields(f);
-        f("radius", &CharacterController::radius_)("height", &CharacterController::height_)(
-            "slopeLimit", &CharacterController::slopeLimit_)("stepOffset", &CharacterController::stepOffset_)(
-            "skinWidth", &CharacterController::skinWidth_);
+        f("radius", &CharacterController::radius_, FieldRange::Above(0))(
+            "height", &CharacterController::height_, FieldRange::Above(0))(
+            "slopeLimit", &CharacterController::slopeLimit_, FieldRange::Between(0, 90))(
+            "stepOffset", &CharacterController::stepOffset_, FieldRange::AtLeast(0))(
+            "skinWidth", &CharacterController::skinWidth_, FieldRange::AtLeast(0));
     }
 
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;

@@ -50,9 +50,10 @@ public:
     bool IsSleeping() const;
 
     static void Fields(FieldSet<Rigidbody>& f) {
-        f("mass", &Rigidbody::mass_)("drag", &Rigidbody::drag_)("angularDrag", &Rigidbody::angularDrag_)(
-            "useGravity", &Rigidbody::useGravity_)("isKinematic", &Rigidbody::isKinematic_)(
-            "freezeRotation", &Rigidbody::freezeRotation_)("canSleep", &Rigidbody::canSleep_);
+        f("mass", &Rigidbody::mass_, FieldRange::AtLeast(0))("drag", &Rigidbody::drag_, FieldRange::AtLeast(0))(
+            "angularDrag", &Rigidbody::angularDrag_, FieldRange::AtLeast(0))("useGravity", &Rigidbody::useGravity_)(
+            "isKinematic", &Rigidbody::isKinematic_)("freezeRotation", &Rigidbody::freezeRotation_)(
+            "canSleep", &Rigidbody::canSleep_);
     }
 
 protected:

@@ -13,7 +13,7 @@ public:
 
     static void Fields(FieldSet<SphereCollider>& f) {
         ColliderFields(f);
-        f("radius", &SphereCollider::radius_);
+        f("radius", &SphereCollider::radius_, FieldRange::Above(0));
     }
 
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;

@@ -65,10 +65,11 @@ public:
     void Collect(FrameBuilder& frame) override;
 
     static void Fields(FieldSet<Camera>& f) {
-        f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)(
-            "farClipPlane", &Camera::farClipPlane)("depth", &Camera::depth)("rect", &Camera::rect)(
-            "cullingMask", &Camera::cullingMask)("clearFlags", &Camera::clearFlags)(
-            "backgroundColor", &Camera::backgroundColor);
+        f("fieldOfView", &Camera::fieldOfView, FieldRange::Inside(0, 180))(
+            "nearClipPlane", &Camera::nearClipPlane, FieldRange::Above(0))(
+            "farClipPlane", &Camera::farClipPlane, FieldRange::Above(0))("depth", &Camera::depth)(
+            "rect", &Camera::rect, FieldRange::Between(0, 1))("cullingMask", &Camera::cullingMask)(
+            "clearFlags", &Camera::clearFlags, FieldRange::Between(0, 3))("backgroundColor", &Camera::backgroundColor);
     }
 };
 

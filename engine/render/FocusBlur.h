@@ -20,8 +20,9 @@ public:
     FocusBlurSettings settings() const { return {true, focalDistance, focalRange, maxRadius}; }
 
     static void Fields(FieldSet<FocusBlur>& f) {
-        f("focalDistance", &FocusBlur::focalDistance)("focalRange", &FocusBlur::focalRange)(
-            "maxRadius", &FocusBlur::maxRadius);
+        f("focalDistance", &FocusBlur::focalDistance, FieldRange::AtLeast(0))(
+            "focalRange", &FocusBlur::focalRange, FieldRange::Above(0))(
+            "maxRadius", &FocusBlur::maxRadius, FieldRange::Between(0, 64));
     }
 };
 

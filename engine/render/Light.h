@@ -16,7 +16,7 @@ public:
 
     void Collect(FrameBuilder& frame) override;
 
-    static void Fields(FieldSet<Light>& f) { f("color", &Light::color)("intensity", &Light::intensity); }
+    static void Fields(FieldSet<Light>& f) { f("color", &Light::color)("intensity", &Light::intensity, FieldRange::AtLeast(0)); }
 };
 
 } // namespace engine

@@ -37,9 +37,9 @@ public:
 
     static void Fields(FieldSet<LineRenderer>& f) {
         f("positions", &LineRenderer::positions)("useWorldSpace", &LineRenderer::useWorldSpace)(
-            "startWidth", &LineRenderer::startWidth)("endWidth", &LineRenderer::endWidth)(
-            "startColor", &LineRenderer::startColor)("endColor", &LineRenderer::endColor)(
-            "material", &LineRenderer::material);
+            "startWidth", &LineRenderer::startWidth, FieldRange::AtLeast(0))(
+            "endWidth", &LineRenderer::endWidth, FieldRange::AtLeast(0))("startColor", &LineRenderer::startColor)(
+            "endColor", &LineRenderer::endColor)("material", &LineRenderer::material);
     }
 };
 

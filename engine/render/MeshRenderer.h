@@ -31,7 +31,8 @@ public:
     void Collect(FrameBuilder& frame) override;
 
     static void Fields(FieldSet<MeshRenderer>& f) {
-        f("shape", &MeshRenderer::shape)("size", &MeshRenderer::size)("mesh", &MeshRenderer::mesh)(
+        f("shape", &MeshRenderer::shape, FieldRange::Between(0, 4))(
+            "size", &MeshRenderer::size, FieldRange::AtLeast(0))("mesh", &MeshRenderer::mesh)(
             "material", &MeshRenderer::material);
     }
 };

@@ -19,11 +19,17 @@
 
 namespace engine {
 
+/// The most particles one system may hold (its storage is reserved up front) or emit at once.
+inline constexpr int kMostParticles = 10000;
+
 struct ParticleBurst {
     /// Seconds into the cycle.
     float time = 0;
     int count = 10;
-    static void Fields(FieldSet<ParticleBurst>& f) { f("time", &ParticleBurst::time)("count", &ParticleBurst::count); }
+    static void Fields(FieldSet<ParticleBurst>& f) {
+        f("time", &ParticleBurst::time, FieldRange::AtLeast(0))(
+            "count", &ParticleBurst::count, FieldRange::Between(0, kMostParticles));
+    }
 };
 
 class ParticleSystem : public Renderable {
@@ -77,13 +83,17 @@ public:
     void Collect(FrameBuilder& frame) override;
 
     static void Fields(FieldSet<ParticleSystem>& f) {
-        f("duration", &ParticleSystem::duration)("looping", &ParticleSystem::looping)(
-            "playOnAwake", &ParticleSystem::playOnAwake)("startLifetime", &ParticleSystem::startLifetime)(
-            "startSpeed", &ParticleSystem::startSpeed)("startSize", &ParticleSystem::startSize)(
+        f("duration", &ParticleSystem::duration, FieldRange::Above(0))("looping", &ParticleSystem::looping)(
+            "playOnAwake", &ParticleSystem::playOnAwake)(
+            "startLifetime", &ParticleSystem::startLifetime, FieldRange::AtLeast(0))(
+            "startSpeed", &ParticleSystem::startSpeed)("startSize", &ParticleSystem::startSize, FieldRange::AtLeast(0))(
             "startColor", &ParticleSystem::startColor)("endColor", &ParticleSystem::endColor)(
-            "gravityModifier", &ParticleSystem::gravityModifier)("emissionRate", &ParticleSystem::emissionRate)(
-            "bursts", &ParticleSystem::bursts)("maxParticles", &ParticleSystem::maxParticles)(
-            "coneAngle", &ParticleSystem::coneAngle)("emitRadius", &ParticleSystem::emitRadius)(
+            "gravityModifier", &ParticleSystem::gravityModifier)(
+            "emissionRate", &ParticleSystem::emissionRate, FieldRange::Between(0, 100000))(
+            "bursts", &ParticleSystem::bursts, FieldRange::Count(0, 64))(
+            "maxParticles", &ParticleSystem::maxParticles, FieldRange::Between(0, kMostParticles))(
+            "coneAngle", &ParticleSystem::coneAngle, FieldRange::Between(0, 180))(
+            "emitRadius", &ParticleSystem::emitRadius, FieldRange::AtLeast(0))(
             "worldSpace", &ParticleSystem::worldSpace)("randomSeed", &ParticleSystem::randomSeed)(
             "material", &ParticleSystem::material);
     }

@@ -21,7 +21,8 @@ public:
 
     static void Fields(FieldSet<SceneRenderSettings>& f) {
         f("skybox", &SceneRenderSettings::skybox)("fog", &SceneRenderSettings::fog)(
-            "fogColor", &SceneRenderSettings::fogColor)("fogDensity", &SceneRenderSettings::fogDensity)(
+            "fogColor", &SceneRenderSettings::fogColor)(
+            "fogDensity", &SceneRenderSettings::fogDensity, FieldRange::AtLeast(0))(
             "ambientLight", &SceneRenderSettings::ambientLight);
     }
 

@@ -40,10 +40,12 @@ public:
     void Collect(FrameBuilder& frame) override;
 
     static void Fields(FieldSet<TrailRenderer>& f) {
-        f("time", &TrailRenderer::time)("startWidth", &TrailRenderer::startWidth)("endWidth", &TrailRenderer::endWidth)(
-            "startColor", &TrailRenderer::startColor)("endColor", &TrailRenderer::endColor)(
-            "minVertexDistance", &TrailRenderer::minVertexDistance)("emitting", &TrailRenderer::emitting)(
-            "material", &TrailRenderer::material);
+        f("time", &TrailRenderer::time, FieldRange::Between(0, 60))(
+            "startWidth", &TrailRenderer::startWidth, FieldRange::AtLeast(0))(
+            "endWidth", &TrailRenderer::endWidth, FieldRange::AtLeast(0))("startColor", &TrailRenderer::startColor)(
+            "endColor", &TrailRenderer::endColor)(
+            "minVertexDistance", &TrailRenderer::minVertexDistance, FieldRange::AtLeast(0))(
+            "emitting", &TrailRenderer::emitting)("material", &TrailRenderer::material);
     }
 
 protected:

@@ -35,9 +35,10 @@ public:
     Vec2 CanvasSize(const Vec2& screenSize) const { return screenSize / ScaleFactor(screenSize); }
 
     static void Fields(FieldSet<Canvas>& f) {
-        f("sortOrder", &Canvas::sortOrder)("referenceResolution", &Canvas::referenceResolution)(
-            "scaleMode", &Canvas::scaleMode)("matchWidthOrHeight", &Canvas::matchWidthOrHeight)(
-            "scaleFactor", &Canvas::scaleFactor);
+        f("sortOrder", &Canvas::sortOrder)("referenceResolution", &Canvas::referenceResolution, FieldRange::Above(0))(
+            "scaleMode", &Canvas::scaleMode, FieldRange::Between(0, 2))(
+            "matchWidthOrHeight", &Canvas::matchWidthOrHeight, FieldRange::Between(0, 1))(
+            "scaleFactor", &Canvas::scaleFactor, FieldRange::Above(0));
     }
 };
 

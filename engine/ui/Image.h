@@ -52,9 +52,10 @@ public:
 
     static void Fields(FieldSet<Image>& f) {
         GraphicFields(f);
-        f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod)(
-            "fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)(
-            "fillAmount", &Image::fillAmount_);
+        f("sprite", &Image::sprite)("imageType", &Image::type, FieldRange::Between(0, 1))(
+            "fillMethod", &Image::fillMethod, FieldRange::Between(0, 2))(
+            "fillOrigin", &Image::fillOrigin, FieldRange::Between(0, 3))("fillClockwise", &Image::fillClockwise)(
+            "fillAmount", &Image::fillAmount_, FieldRange::Between(0, 1));
     }
 
 private:

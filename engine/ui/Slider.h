@@ -49,9 +49,9 @@ public:
 
     static void Fields(FieldSet<Slider>& f) {
         SelectableFields(f);
-        f("direction", &Slider::direction)("fillRect", &Slider::fillRect)("handleRect", &Slider::handleRect)(
-            "minValue", &Slider::min_)("maxValue", &Slider::max_)("wholeNumbers", &Slider::whole_)(
-            "value", &Slider::value_);
+        f("direction", &Slider::direction, FieldRange::Between(0, 3))("fillRect", &Slider::fillRect)(
+            "handleRect", &Slider::handleRect)("minValue", &Slider::min_)("maxValue", &Slider::max_)(
+            "wholeNumbers", &Slider::whole_)("value", &Slider::value_);
     }
 
 protected:

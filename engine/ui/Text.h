@@ -42,8 +42,9 @@ public:
 
     static void Fields(FieldSet<Text>& f) {
         GraphicFields(f);
-        f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment)("font", &Text::font)(
-            "richText", &Text::richText)("wrap", &Text::wrap)("lineSpacing", &Text::lineSpacing)(
+        f("text", &Text::text)("fontSize", &Text::fontSize, FieldRange::Between(1, 512))(
+            "alignment", &Text::alignment, FieldRange::Between(0, 8))("font", &Text::font)("richText", &Text::richText)(
+            "wrap", &Text::wrap)("lineSpacing", &Text::lineSpacing, FieldRange::Between(0, 10))(
             "outlineColor", &Text::outlineColor)("outlineWidth", &Text::outlineWidth);
     }
 };

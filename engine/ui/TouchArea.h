@@ -25,7 +25,7 @@ public:
     std::string button;
 
     static void Fields(FieldSet<TouchArea>& f) {
-        f("areaName", &TouchArea::areaName, FieldFlags::Required)("kind", &TouchArea::kind)(
+        f("areaName", &TouchArea::areaName, FieldFlags::Required)("kind", &TouchArea::kind, FieldRange::Between(0, 1))(
             "sensitivity", &TouchArea::sensitivity)("horizontalAxis", &TouchArea::horizontalAxis)(
             "verticalAxis", &TouchArea::verticalAxis)("button", &TouchArea::button);
     }

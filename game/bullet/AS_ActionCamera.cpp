@@ -22,13 +22,16 @@ engine::AudioListener* ListenerOf(const engine::Camera& camera) {
 
 void AS_ActionCamera::Fields(engine::FieldSet<AS_ActionCamera>& f) {
     f("ActionPresets", &AS_ActionCamera::ActionPresets)("ObjectLookAt", &AS_ActionCamera::ObjectLookAt)(
-        "TimeDuration", &AS_ActionCamera::TimeDuration)("SlowTimeDuration", &AS_ActionCamera::SlowTimeDuration)(
-        "PresetIndex", &AS_ActionCamera::PresetIndex)("RandomIndex", &AS_ActionCamera::RandomIndex)(
-        "Follow", &AS_ActionCamera::Follow)("Length", &AS_ActionCamera::Length)("LengthMult", &AS_ActionCamera::LengthMult)(
-        "Damping", &AS_ActionCamera::Damping)("IgnoreCameraLayer", &AS_ActionCamera::IgnoreCameraLayer)(
-        "ColliderOffset", &AS_ActionCamera::ColliderOffset)("SpotLight", &AS_ActionCamera::SpotLight)(
-        "CameraOffset", &AS_ActionCamera::CameraOffset)("LookAtOffset", &AS_ActionCamera::LookAtOffset)(
-        "CollisionEnabled", &AS_ActionCamera::CollisionEnabled)("HaveAnotherTimeSytem", &AS_ActionCamera::HaveAnotherTimeSytem);
+        "TimeDuration", &AS_ActionCamera::TimeDuration, engine::FieldRange::AtLeast(0))(
+        "SlowTimeDuration", &AS_ActionCamera::SlowTimeDuration, engine::FieldRange::AtLeast(0))(
+        "PresetIndex", &AS_ActionCamera::PresetIndex, engine::FieldRange::AtLeast(0))(
+        "RandomIndex", &AS_ActionCamera::RandomIndex)("Follow", &AS_ActionCamera::Follow)(
+        "Length", &AS_ActionCamera::Length, engine::FieldRange::AtLeast(0))("LengthMult", &AS_ActionCamera::LengthMult)(
+        "Damping", &AS_ActionCamera::Damping, engine::FieldRange::AtLeast(0))(
+        "IgnoreCameraLayer", &AS_ActionCamera::IgnoreCameraLayer)("ColliderOffset", &AS_ActionCamera::ColliderOffset)(
+        "SpotLight", &AS_ActionCamera::SpotLight)("CameraOffset", &AS_ActionCamera::CameraOffset)(
+        "LookAtOffset", &AS_ActionCamera::LookAtOffset)("CollisionEnabled", &AS_ActionCamera::CollisionEnabled)(
+        "HaveAnotherTimeSytem", &AS_ActionCamera::HaveAnotherTimeSytem);
 }
 
 float AS_ActionCamera::realNow() const { return static_cast<float>(world().time().realTime()); }

@@ -26,13 +26,18 @@ bool Contains(const std::vector<std::string>& tags, const std::string& tag) {
 } // namespace
 
 void AS_Bullet::Fields(engine::FieldSet<AS_Bullet>& f) {
-    f("ParticleHit", &AS_Bullet::ParticleHit)("ParticleSticky", &AS_Bullet::ParticleSticky)("Damage", &AS_Bullet::Damage)(
-        "DamageMethodName", &AS_Bullet::DamageMethodName)("DoHitMethodName", &AS_Bullet::DoHitMethodName)(
-        "MuzzleVelocity", &AS_Bullet::MuzzleVelocity)("LifeTime", &AS_Bullet::LifeTime)("HitForce", &AS_Bullet::HitForce)(
-        "HitCountMax", &AS_Bullet::HitCountMax)("DestroyWhenHit", &AS_Bullet::DestroyWhenHit)(
-        "RunningRaylength", &AS_Bullet::RunningRaylength)("FirstRaylength", &AS_Bullet::FirstRaylength)(
-        "DetectorLength", &AS_Bullet::DetectorLength)("IgnoreTag", &AS_Bullet::IgnoreTag)(
-        "DestroyerTag", &AS_Bullet::DestroyerTag)("lineRenderer", &AS_Bullet::lineRenderer);
+    f("ParticleHit", &AS_Bullet::ParticleHit)("ParticleSticky", &AS_Bullet::ParticleSticky)(
+        "Damage", &AS_Bullet::Damage)("DamageMethodName", &AS_Bullet::DamageMethodName)(
+        "DoHitMethodName", &AS_Bullet::DoHitMethodName)(
+        "MuzzleVelocity", &AS_Bullet::MuzzleVelocity, engine::FieldRange::AtLeast(0))(
+        "LifeTime", &AS_Bullet::LifeTime, engine::FieldRange::AtLeast(0))("HitForce", &AS_Bullet::HitForce)(
+        "HitCountMax", &AS_Bullet::HitCountMax, engine::FieldRange::AtLeast(0))(
+        "DestroyWhenHit", &AS_Bullet::DestroyWhenHit)(
+        "RunningRaylength", &AS_Bullet::RunningRaylength, engine::FieldRange::AtLeast(0))(
+        "FirstRaylength", &AS_Bullet::FirstRaylength, engine::FieldRange::AtLeast(0))(
+        "DetectorLength", &AS_Bullet::DetectorLength, engine::FieldRange::AtLeast(0))(
+        "IgnoreTag", &AS_Bullet::IgnoreTag)("DestroyerTag", &AS_Bullet::DestroyerTag)(
+        "lineRenderer", &AS_Bullet::lineRenderer);
 }
 
 engine::Rigidbody* AS_Bullet::body() const { return gameObject().GetComponent<engine::Rigidbody>(); }

@@ -16,7 +16,8 @@ struct casthit {
     std::string name;
 
     static void Fields(engine::FieldSet<casthit>& f) {
-        f("index", &casthit::index)("distance", &casthit::distance)("name", &casthit::name);
+        f("index", &casthit::index, engine::FieldRange::AtLeast(0))(
+            "distance", &casthit::distance, engine::FieldRange::AtLeast(0))("name", &casthit::name);
     }
 };
 

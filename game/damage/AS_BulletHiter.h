@@ -47,7 +47,8 @@ public:
     template <class T>
     static void Fields(engine::FieldSet<T>& f) {
         f("ParticleHit", &AS_BulletHiter::ParticleHit)("RootObject", &AS_BulletHiter::RootObject)(
-            "DecayFX", &AS_BulletHiter::DecayFX)("DecayDuration", &AS_BulletHiter::DecayDuration)(
+            "DecayFX", &AS_BulletHiter::DecayFX)(
+            "DecayDuration", &AS_BulletHiter::DecayDuration, engine::FieldRange::AtLeast(0))(
             "Sounds", &AS_BulletHiter::Sounds);
     }
 

@@ -57,7 +57,8 @@ public:
     static void CopyTransformsRecurse(const engine::Transform& src, engine::Transform& dst);
 
     static void Fields(engine::FieldSet<DamageManager>& f) {
-        f("deadbody", &DamageManager::deadbody)("hp", &DamageManager::hp)("Score", &DamageManager::Score)(
+        f("deadbody", &DamageManager::deadbody)("hp", &DamageManager::hp)(
+            "Score", &DamageManager::Score, engine::FieldRange::AtLeast(0))(
             "distancedamage", &DamageManager::distancedamage)("killed", &DamageManager::killed);
     }
 

@@ -51,8 +51,9 @@ public:
     bool levelTimeSet() const { return levelTimeSet_; }
 
     static void Fields(engine::FieldSet<Timer>& f) {
-        f("timerText", &Timer::timerText)("timelevel_wise", &Timer::timelevel_wise)("time", &Timer::time)(
-            "Timeup", &Timer::Timeup)("minutes", &Timer::minutes)("seconds", &Timer::seconds);
+        f("timerText", &Timer::timerText)("timelevel_wise", &Timer::timelevel_wise, engine::FieldRange::AtLeast(0))(
+            "time", &Timer::time, engine::FieldRange::AtLeast(0))("Timeup", &Timer::Timeup)("minutes", &Timer::minutes)(
+            "seconds", &Timer::seconds);
     }
 
 protected:

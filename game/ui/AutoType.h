@@ -25,7 +25,8 @@ public:
     std::string message;
 
     static void Fields(engine::FieldSet<AutoType>& f) {
-        f("letterPause", &AutoType::letterPause)("StartTime", &AutoType::StartTime)("guiText", &AutoType::guiText)(
+        f("letterPause", &AutoType::letterPause, engine::FieldRange::AtLeast(0))(
+            "StartTime", &AutoType::StartTime, engine::FieldRange::AtLeast(0))("guiText", &AutoType::guiText)(
             "message1", &AutoType::message1)("message", &AutoType::message);
     }
 

@@ -49,9 +49,9 @@ void GamePlay_UI_Handler::Fields(engine::FieldSet<GamePlay_UI_Handler>& f) {
         "loadingPanel", &H::loadingPanel)("BloodImage", &H::BloodImage)("ObjectivePanel", &H::ObjectivePanel)(
         "ad_icons", &H::ad_icons)("GunsModel", &H::GunsModel)("DummyGuns", &H::DummyGuns)("GunsBolt", &H::GunsBolt)(
         "hitText", &H::hitText)("ScoreText", &H::ScoreText)("loading", &H::loading)("loadingimage", &H::loadingimage)(
-        "kills", &H::kills)("failedText", &H::failedText)("CrossHair_Image", &H::CrossHair_Image)(
-        "gameplay", &H::gameplay)("ZoomText", &H::ZoomText)("IntialObjects", &H::IntialObjects)(
-        "controllerObjects", &H::controllerObjects);
+        "kills", &H::kills, engine::FieldRange::AtLeast(0))("failedText", &H::failedText)(
+        "CrossHair_Image", &H::CrossHair_Image)("gameplay", &H::gameplay)("ZoomText", &H::ZoomText)(
+        "IntialObjects", &H::IntialObjects)("controllerObjects", &H::controllerObjects);
 }
 
 bool GamePlay_UI_Handler::PanelOpen() const {

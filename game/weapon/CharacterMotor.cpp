@@ -6,9 +6,10 @@
 namespace game {
 
 void CharacterMotor::Fields(engine::FieldSet<CharacterMotor>& f) {
-    f("controller", &CharacterMotor::controller)("walkSpeed", &CharacterMotor::walkSpeed)(
-        "boostMultiplier", &CharacterMotor::boostMultiplier)("gravity", &CharacterMotor::gravity)(
-        "jumpSpeed", &CharacterMotor::jumpSpeed);
+    f("controller", &CharacterMotor::controller)(
+        "walkSpeed", &CharacterMotor::walkSpeed, engine::FieldRange::AtLeast(0))(
+        "boostMultiplier", &CharacterMotor::boostMultiplier, engine::FieldRange::AtLeast(0))(
+        "gravity", &CharacterMotor::gravity)("jumpSpeed", &CharacterMotor::jumpSpeed, engine::FieldRange::AtLeast(0));
 }
 
 void CharacterMotor::Awake() {

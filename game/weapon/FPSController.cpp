@@ -26,15 +26,18 @@ void SetObjectActive(engine::Component* component, bool active) {
 void FPSController::Fields(engine::FieldSet<FPSController>& f) {
     f("motor", &FPSController::motor)("mouseDirection", &FPSController::mouseDirection)(
         "FPSCamera", &FPSController::FPSCamera)("FPSmain", &FPSController::FPSmain)(
-        "GunView", &FPSController::GunView, engine::FieldFlags::Required)("sensitivityXMult", &FPSController::sensitivityXMult)(
-        "sensitivityYMult", &FPSController::sensitivityYMult)("sensitivityX", &FPSController::sensitivityX)(
-        "sensitivityY", &FPSController::sensitivityY)("minimumX", &FPSController::minimumX)(
-        "maximumX", &FPSController::maximumX)("minimumY", &FPSController::minimumY)(
-        "maximumY", &FPSController::maximumY)("delayMouse", &FPSController::delayMouse)(
-        "noiseX", &FPSController::noiseX)("noiseY", &FPSController::noiseY)("Noise", &FPSController::Noise)(
-        "rotationX", &FPSController::rotationX)("rotationY", &FPSController::rotationY)(
-        "rotationXtemp", &FPSController::rotationXtemp)("rotationYtemp", &FPSController::rotationYtemp)(
-        "stunY", &FPSController::stunY)("breathHolderValtarget", &FPSController::breathHolderValtarget)(
+        "GunView", &FPSController::GunView, engine::FieldFlags::Required)(
+        "sensitivityXMult", &FPSController::sensitivityXMult)("sensitivityYMult", &FPSController::sensitivityYMult)(
+        "sensitivityX", &FPSController::sensitivityX)("sensitivityY", &FPSController::sensitivityY)(
+        "minimumX", &FPSController::minimumX, engine::FieldRange::Between(-360, 360))(
+        "maximumX", &FPSController::maximumX, engine::FieldRange::Between(-360, 360))(
+        "minimumY", &FPSController::minimumY, engine::FieldRange::Between(-360, 360))(
+        "maximumY", &FPSController::maximumY, engine::FieldRange::Between(-360, 360))(
+        "delayMouse", &FPSController::delayMouse, engine::FieldRange::AtLeast(1))("noiseX", &FPSController::noiseX)(
+        "noiseY", &FPSController::noiseY)("Noise", &FPSController::Noise)("rotationX", &FPSController::rotationX)(
+        "rotationY", &FPSController::rotationY)("rotationXtemp", &FPSController::rotationXtemp)(
+        "rotationYtemp", &FPSController::rotationYtemp)("stunY", &FPSController::stunY)(
+        "breathHolderValtarget", &FPSController::breathHolderValtarget)(
         "breathHolderVal", &FPSController::breathHolderVal);
 }
 

@@ -68,20 +68,26 @@ void SetSmoothFollowEnabled(engine::Camera& camera, bool enabled) {
 void Gun::Fields(engine::FieldSet<Gun>& f) {
     using engine::FieldFlags;
     f("Active", &Gun::Active)("Bullets", &Gun::Bullets)("Shell", &Gun::Shell)("ShellSpawn", &Gun::ShellSpawn)(
-        "NormalCamera", &Gun::NormalCamera)("FireRate", &Gun::FireRate)("KickPower", &Gun::KickPower)(
-        "ZoomFOVLists", &Gun::ZoomFOVLists)("IndexZoom", &Gun::IndexZoom)("Offset", &Gun::Offset)(
-        "CooldownTime", &Gun::CooldownTime)("BoltTime", &Gun::BoltTime)("HideGunWhileZooming", &Gun::HideGunWhileZooming)(
+        "NormalCamera", &Gun::NormalCamera)("FireRate", &Gun::FireRate, engine::FieldRange::AtLeast(0))(
+        "KickPower", &Gun::KickPower)("ZoomFOVLists", &Gun::ZoomFOVLists, engine::FieldRange::Inside(0, 180).Items(1))(
+        "IndexZoom", &Gun::IndexZoom, engine::FieldRange::AtLeast(0))("Offset", &Gun::Offset)(
+        "CooldownTime", &Gun::CooldownTime, engine::FieldRange::AtLeast(0))(
+        "BoltTime", &Gun::BoltTime, engine::FieldRange::AtLeast(0))("HideGunWhileZooming", &Gun::HideGunWhileZooming)(
         "SoundGunFire", &Gun::SoundGunFire)("SoundBoltEnd", &Gun::SoundBoltEnd)("SoundBoltStart", &Gun::SoundBoltStart)(
         "SoundReloadStart", &Gun::SoundReloadStart)("SoundReloadEnd", &Gun::SoundReloadEnd)(
         "MouseSensitive", &Gun::MouseSensitive)("Zooming", &Gun::Zooming)("SemiAuto", &Gun::SemiAuto)(
-        "InfinityAmmo", &Gun::InfinityAmmo)("BulletNum", &Gun::BulletNum)("Spread", &Gun::Spread)("Clip", &Gun::Clip)(
-        "ClipSize", &Gun::ClipSize)("AmmoIn", &Gun::AmmoIn)("AmmoPack", &Gun::AmmoPack)(
-        "MouseSensitiveZoom", &Gun::MouseSensitiveZoom)("gunState", &Gun::gunState)("IdlePose", &Gun::IdlePose)(
+        "InfinityAmmo", &Gun::InfinityAmmo)("BulletNum", &Gun::BulletNum, engine::FieldRange::Between(0, 64))(
+        "Spread", &Gun::Spread, engine::FieldRange::AtLeast(0))("Clip", &Gun::Clip, engine::FieldRange::AtLeast(0))(
+        "ClipSize", &Gun::ClipSize, engine::FieldRange::AtLeast(0))(
+        "AmmoIn", &Gun::AmmoIn, engine::FieldRange::AtLeast(0))(
+        "AmmoPack", &Gun::AmmoPack, engine::FieldRange::AtLeast(0))("MouseSensitiveZoom", &Gun::MouseSensitiveZoom)(
+        "gunState", &Gun::gunState, engine::FieldRange::Between(0, 4))("IdlePose", &Gun::IdlePose)(
         "ShootPose", &Gun::ShootPose)("ReloadPose", &Gun::ReloadPose)("BoltPose", &Gun::BoltPose)(
-        "crossHairOwnUse", &Gun::crossHairOwnUse, FieldFlags::Required)("simpleAim", &Gun::simpleAim, FieldFlags::Required)(
-        "mainSlider", &Gun::mainSlider, FieldFlags::Required)("followCam", &Gun::followCam, FieldFlags::Required)(
-        "gunCam", &Gun::gunCam, FieldFlags::Required)("offSet2", &Gun::offSet2)("firstGun", &Gun::firstGun)(
-        "gunHideParts", &Gun::gunHideParts)("time", &Gun::time, FieldFlags::Required)(
+        "crossHairOwnUse", &Gun::crossHairOwnUse, FieldFlags::Required)(
+        "simpleAim", &Gun::simpleAim, FieldFlags::Required)("mainSlider", &Gun::mainSlider, FieldFlags::Required)(
+        "followCam", &Gun::followCam, FieldFlags::Required)("gunCam", &Gun::gunCam, FieldFlags::Required)(
+        "offSet2", &Gun::offSet2)("firstGun", &Gun::firstGun)("gunHideParts", &Gun::gunHideParts)(
+        "time", &Gun::time, FieldFlags::Required)(
         "followCamEndPosition", &Gun::followCamEndPosition, FieldFlags::Required)("tempChk", &Gun::tempChk)(
         "followInitialPosition", &Gun::followInitialPosition, FieldFlags::Required)("fireGlow", &Gun::fireGlow);
 }

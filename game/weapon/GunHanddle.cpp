@@ -9,7 +9,7 @@ namespace game {
 
 void GunHanddle::Fields(engine::FieldSet<GunHanddle>& f) {
     f("FPScamera", &GunHanddle::FPScamera, engine::FieldFlags::Required)("Guns", &GunHanddle::Guns)(
-        "GunIndex", &GunHanddle::GunIndex)("CurrentGun", &GunHanddle::CurrentGun)(
+        "GunIndex", &GunHanddle::GunIndex, engine::FieldRange::AtLeast(0))("CurrentGun", &GunHanddle::CurrentGun)(
         "mainSlider", &GunHanddle::mainSlider, engine::FieldFlags::Required);
 }
 

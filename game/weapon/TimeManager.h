@@ -37,7 +37,8 @@ public:
     static bool LevelInPlay();
 
     static void Fields(engine::FieldSet<TimeManager>& f) {
-        f("slowDownFactor", &TimeManager::slowDownFactor)("slowDownLength", &TimeManager::slowDownLength);
+        f("slowDownFactor", &TimeManager::slowDownFactor, engine::FieldRange::Between(0, 1))(
+            "slowDownLength", &TimeManager::slowDownLength, engine::FieldRange::Above(0));
     }
 
 protected:

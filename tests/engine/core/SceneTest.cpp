@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -27,11 +28,16 @@ struct Health : engine::Behaviour {
     Ref<GameObject> deadBody;
     Ref<Health> buddy;
     std::shared_ptr<const engine::Template> effect;
+    float reach = 1;
+    std::vector<float> zooms{40};
+    std::uint8_t alpha = 255;
     void Awake() override { ++created; }
     static void Fields(engine::FieldSet<Health>& f) {
+        using engine::FieldRange;
         f("hp", &Health::hp)("armour", &Health::armour)("label", &Health::label)("offset", &Health::offset)(
             "tint", &Health::tint)("table", &Health::table)("deadBody", &Health::deadBody)("buddy", &Health::buddy)(
-            "effect", &Health::effect);
+            "effect", &Health::effect)("reach", &Health::reach, FieldRange::Above(0))(
+            "zooms", &Health::zooms, FieldRange::Inside(0, 180).Items(1))("alpha", &Health::alpha);
     }
 };
 
@@ -200,12 +206,65 @@ TEST_F(SceneFiles, BadDataGetsAnErrorNamingFileObjectAndField) {
          "scene.json: /T: children: parent: expected a path below \"T\", got 3"},
         {R"js({"objects": [{"name": "T", "parent": "Arm"}]})js",
          "scene.json: /T: parent: only children can hang below another object"},
+        // Numbers that do not fit the field are errors, never wrapped or undefined values.
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "hp": 2147483648}]}]})js",
+         "scene.json: /T: Health.hp: expected integer -2147483648..2147483647, got 2147483648"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "hp": 1e18}]}]})js",
+         "scene.json: /T: Health.hp: expected integer -2147483648..2147483647, got 1e+18"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "alpha": -1}]}]})js",
+         "scene.json: /T: Health.alpha: expected integer 0..255, got -1"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "armour": 1e300}]}]})js",
+         "scene.json: /T: Health.armour: expected number within a float's range (about 3.4e38), got 1e+300"},
+        {R"js({"objects": [{"name": "T", "position": [0, -1e39, 0]}]})js",
+         "scene.json: /T: position: expected [x, y, z] within a float's range (about 3.4e38), got -1e+39"},
+        // Declared ranges.
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "reach": 0}]}]})js",
+         "scene.json: /T: Health.reach: expected more than 0, got 0"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "zooms": [40, 180]}]}]})js",
+         "scene.json: /T: Health.zooms: [1]: expected more than 0 and less than 180, got 180"},
+        {R"js({"objects": [{"name": "T", "components": [{"type": "Health", "zooms": []}]}]})js",
+         "scene.json: /T: Health.zooms: expected at least 1 item, got 0"},
+        // References find roots by name, so a root name is used once.
+        {R"js({"objects": [{"name": "Level"}, {"name": "Other"}, {"name": "Level"}]})js",
+         "scene.json: /Level: a second root named \"Level\" (the first is object 1 of scene.json); references find roots by name"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SceneLoader::Check(world, Json::parse(c.scene), "scene.json"), c.error) << c.scene;
     }
     EXPECT_EQ(Health::created, 0) << "checking runs no game code";
     EXPECT_TRUE(world.roots().empty()) << "checking builds nothing in the real world";
+}
+
+// A value of any size is cut in messages, which stay a line long.
+TEST_F(SceneFiles, LongValuesAreCutInMessages) {
+    const std::string huge(1 << 20, 'x');
+    const Json scene = {{"objects", {{{"name", huge}, {"components", {{{"type", "Health"}, {"label", 5}, {huge, 1}}}}}}}};
+    const std::string error = SceneLoader::Check(world, scene, "scene.json");
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+    EXPECT_NE(error.find("(1048576 bytes)"), std::string::npos) << error.substr(0, 400);
+    const Json value = {{"objects", {{{"name", "T"}, {"components", {{{"type", "Health"}, {"hp", huge}}}}}}}};
+    EXPECT_LT(SceneLoader::Check(world, value, "scene.json").size(), 300u);
+}
+
+// A template holding an instance of itself, directly or through others, is refused naming the
+// templates, instead of building copies until the stack runs out.
+TEST_F(SceneFiles, TemplateCyclesAreErrorsNamingTheTemplates) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cycles-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Loop.json") << R"js({"name": "Loop", "children": [{"template": "Loop"}]})js";
+    std::ofstream(dir / "A.json") << R"js({"name": "A", "children": [{"name": "Arm", "children": [{"template": "B"}]}]})js";
+    std::ofstream(dir / "B.json") << R"js({"name": "B", "children": [{"template": "A"}]})js";
+    std::ofstream(dir / "Fine.json") << R"js({"name": "Fine", "children": [{"template": "Leaf"}, {"template": "Leaf", "name": "Leaf2"}]})js";
+    std::ofstream(dir / "Leaf.json") << R"js({"name": "Leaf"})js";
+    const std::vector<std::string> errors = SceneLoader::LoadTemplates(world, dir);
+    std::filesystem::remove_all(dir);
+
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("A.json: template B contains itself: B -> A -> B"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("B.json"), std::string::npos) << errors[1];  // A is gone by then: no template named "A"
+    EXPECT_NE(errors[2].find("Loop.json: template Loop contains itself: Loop -> Loop"), std::string::npos) << errors[2];
+    EXPECT_TRUE(world.FindTemplate("Fine"));
+    EXPECT_FALSE(world.FindTemplate("Loop"));
 }
 
 TEST_F(SceneFiles, UnreadableFilesAreReportedWithTheirName) {
@@ -231,6 +290,50 @@ TEST_F(SceneFiles, ScenePartsAreJoinedAndReferToEachOther) {
     EXPECT_EQ(world.Find("UI")->GetComponent<Health>()->deadBody.get(), world.Find("Player"));
     std::ofstream(dir / "Escape.json") << R"js({"parts": ["../Play.rig.json"], "objects": []})js";
     EXPECT_NE(SceneLoader::RegisterSceneFile(world, dir / "Escape.json").find("must be a file name inside"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// An error in a part file names the part file, whether found while building its objects or
+// while resolving their references; a scene's own errors still name the scene.
+TEST_F(SceneFiles, ErrorsInAPartNameThePartFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("part-errors-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string scene = (dir / "Play.json").string(), rig = (dir / "Play.rig.json").string();
+    const struct {
+        const char* sceneObjects;
+        const char* partObjects;
+        std::string error;
+    } cases[] = {
+        {R"js([{"name": "UI"}])js", R"js([{"name": "Player", "components": [{"type": "Health", "hp": "x"}]}])js",
+         rig + ": /Player: Health.hp: expected integer, got \"x\""},
+        {R"js([{"name": "UI"}])js", R"js([{"name": "Player", "components": [{"type": "Health", "deadBody": "/Gone"}]}])js",
+         rig + ": /Player: Health.deadBody: no object at \"/Gone\""},
+        {R"js([{"name": "UI", "components": [{"type": "Health", "deadBody": "/Gone"}]}])js", R"js([{"name": "Player"}])js",
+         scene + ": /UI: Health.deadBody: no object at \"/Gone\""},
+        {R"js([{"name": "Player"}])js", R"js([{"name": "Player"}])js",
+         rig + ": /Player: a second root named \"Player\" (the first is object 1 of " + scene + "); references find roots by name"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "Play.json") << R"js({"parts": ["Play.rig.json"], "objects": )js" << c.sceneObjects << "}";
+        std::ofstream(dir / "Play.rig.json") << R"js({"objects": )js" << c.partObjects << "}";
+        EXPECT_EQ(SceneLoader::RegisterSceneFile(world, dir / "Play.json"), c.error);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneFiles, EachBuildIndexBelongsToOneScene) {
+    const auto dir = std::filesystem::temp_directory_path() / ("build-index-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Menu.json") << R"js({"buildIndex": 0, "objects": []})js";
+    std::ofstream(dir / "Play.json") << R"js({"buildIndex": 0, "objects": []})js";
+    std::ofstream(dir / "Huge.json") << R"js({"buildIndex": 4294967296, "objects": []})js";
+    EXPECT_EQ(SceneLoader::RegisterSceneFile(world, dir / "Menu.json"), "");
+    EXPECT_EQ(SceneLoader::RegisterSceneFile(world, dir / "Menu.json"), "") << "registering a scene again keeps its index";
+    EXPECT_EQ(SceneLoader::RegisterSceneFile(world, dir / "Play.json"),
+              (dir / "Play.json").string() + ": buildIndex: 0 is already the build index of scene \"Menu\"");
+    EXPECT_EQ(SceneLoader::RegisterSceneFile(world, dir / "Huge.json"),
+              (dir / "Huge.json").string() + ": buildIndex: expected integer -2147483648..2147483647, got 4294967296");
+    EXPECT_FALSE(world.HasScene("Play"));
     std::filesystem::remove_all(dir);
 }
 
