@@ -79,6 +79,11 @@ void Scheduler::CancelAll(const Behaviour& owner) {
         if (c.ownerPtr == &owner && c.owner == owner.id()) c.operation = nullptr;
 }
 
+void Scheduler::CancelBehaviourCalls() {
+    for (Call& c : pool_)
+        if (c.ownerPtr) c.operation = nullptr;
+}
+
 bool Scheduler::IsPending(const Behaviour& owner, std::string_view name) const {
     return std::any_of(pool_.begin(), pool_.end(), [&](const Call& c) {
         return c.ownerPtr == &owner && c.owner == owner.id() && c.name == name && c.operation;

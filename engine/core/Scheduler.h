@@ -32,6 +32,9 @@ public:
     void After(double dueGameTime, std::function<void()> operation);
     void Cancel(const Behaviour& owner, std::string_view name);
     void CancelAll(const Behaviour& owner);
+    /// Cancels the pending calls of every behaviour (a level that is being left); the world's
+    /// own timed removals stay.
+    void CancelBehaviourCalls();
     bool IsPending(const Behaviour& owner, std::string_view name) const;
     /// Runs every call due at `gameTime`, earliest first (ties in order of scheduling).
     void RunDueCalls(double gameTime);

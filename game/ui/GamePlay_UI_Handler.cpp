@@ -231,6 +231,10 @@ void GamePlay_UI_Handler::OnTapRestart_Success() {
 }
 
 void GamePlay_UI_Handler::OnTapRestart() {
+    // The level is being left: its pending operations (a completion 3 s after the last kill, a
+    // late failure) must not end it again over the loading bar, and nothing may end it from now on.
+    world().scheduler().CancelBehaviourCalls();
+    levelEnded_ = true;
     world().time().SetTimeScale(1);
     if (ActiveInScene(successPanel) || ActiveInScene(failedPanel) || ActiveInScene(pausedPanel)) {
         SetActive(successPanel, false);
@@ -239,6 +243,7 @@ void GamePlay_UI_Handler::OnTapRestart() {
         SetActive(loadingPanel, true);
     }
     loading = true;
+    loadingClock_ = world().time().realTime();
     DamageManager::KilledAnimal = 0;
 }
 
@@ -246,7 +251,10 @@ void GamePlay_UI_Handler::Update() {
     if (!loading) return;
     SetAudioPaused(true);
     if (!loadingimage) return;
-    loadingimage->SetFillAmount(loadingimage->fillAmount() + world().time().deltaTime() * 0.25f);
+    // Real time since the tap: whatever the time scale is set to meanwhile, the bar fills in 4 s.
+    const double now = world().time().realTime();
+    loadingimage->SetFillAmount(loadingimage->fillAmount() + static_cast<float>(now - loadingClock_) * 0.25f);
+    loadingClock_ = now;
     if (loadingimage->fillAmount() >= 1) {
         loading = false;
         StartSequence(Loading_off());
@@ -254,7 +262,7 @@ void GamePlay_UI_Handler::Update() {
 }
 
 engine::Sequence GamePlay_UI_Handler::Loading_off() {
-    co_await engine::WaitSeconds(0.5f);
+    co_await engine::WaitRealSeconds(0.5f);
     if (loadingimage) loadingimage->SetFillAmount(0);
     loading = false;
     SetAudioPaused(false);

@@ -134,6 +134,7 @@ private:
     void SetAudioPaused(bool paused);
 
     bool levelEnded_ = false;
+    double loadingClock_ = 0;  // real time the restart bar was last filled up to
 };
 
 } // namespace game

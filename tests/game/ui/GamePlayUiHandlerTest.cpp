@@ -468,6 +468,30 @@ TEST_F(Screen, RestartFillsTheBarInFourSecondsAndReloadsHalfASecondLater) {
     EXPECT_FALSE(game.Active("Loading"));
 }
 
+// Pausing and restarting in the 3 s between the last kill and the success panel: the pending
+// completion must not set the world to a thousandth over the loading bar (the reload would take
+// about 4,000 s), and nothing else may end the level while the bar fills.
+TEST_F(Screen, RestartBeforeAPendingCompletionReloadsOnTimeAndNeverShowsSuccess) {
+    GlobalScripts::CurrLevelIndex = 1;  // one target
+    Open();
+    Play();
+    GlobalScripts::totalEnemy -= 1;
+    handler().Complete_level();
+    Seconds(1);
+    handler().OnTapPause();
+    handler().OnTapRestart();
+    Seconds(3);
+    EXPECT_FALSE(game.Active("Success"));
+    EXPECT_FLOAT_EQ(TimeScale(), 1);
+    handler().Level_Failed();  // e.g. the timer running out meanwhile
+    game.world.time().SetTimeScale(0.001f);
+    EXPECT_FALSE(game.Active("Failed"));
+    Seconds(1.6);  // the bar is full after 4 s of real time and the reload half a second later
+    EXPECT_EQ(game.CountEvent("level_started_Level_Started_1"), 2u);
+    EXPECT_EQ(game.CountEvent("level_started_GP_Success_1"), 0u);
+    EXPECT_FALSE(game.store.HasKey("Unlocked2"));
+}
+
 TEST_F(Screen, RestartWithNoPanelOpenKeepsTheLoadingPanelHiddenButStillReloads) {
     Open();
     handler().OnTapRestart();
