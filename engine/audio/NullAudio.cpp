@@ -8,6 +8,8 @@ VoiceId NullAudio::Play(std::shared_ptr<const AudioClip> clip, const VoiceParams
     if (!clip || clip->samples.empty()) return 0;
     const VoiceId id = nextVoice_++;
     played_.push_back({id, clip->name, params});
+    if (played_.size() > kRecordedPlays) played_.pop_front();
+    ++playCount_;
     voices_.emplace(id, Voice{std::move(clip), params, 0.0});
     return id;
 }

@@ -2,9 +2,11 @@
 // A silent sound device that records what it was asked to play. Voices run on the real seconds
 // given to Update, at their pitch, so one-shots end and loops go on as they would on a device.
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -12,6 +14,9 @@ namespace engine {
 
 class NullAudio final : public AudioBackend {
 public:
+    /// Plays kept in the record; older ones are dropped, so long headless runs stay flat.
+    static constexpr std::size_t kRecordedPlays = 256;
+
     /// One call of Play, as it was made.
     struct PlayRecord {
         VoiceId voice;
@@ -37,8 +42,10 @@ public:
     float masterVolume() const override { return masterVolume_; }
     void Update(float realSeconds) override;
 
-    /// Every Play so far, in order.
-    const std::vector<PlayRecord>& played() const { return played_; }
+    /// The last kRecordedPlays calls of Play, oldest first.
+    const std::deque<PlayRecord>& played() const { return played_; }
+    /// Calls of Play so far (including those dropped from the record).
+    std::uint64_t playCount() const { return playCount_; }
     /// The voice if it still sounds, else nullptr.
     const Voice* voice(VoiceId id) const;
     /// Voices still sounding, by id.
@@ -48,7 +55,8 @@ public:
 
 private:
     std::map<VoiceId, Voice> voices_;
-    std::vector<PlayRecord> played_;
+    std::deque<PlayRecord> played_;
+    std::uint64_t playCount_ = 0;
     VoiceId nextVoice_ = 1;
     bool paused_ = false;
     float masterVolume_ = 1;

@@ -63,6 +63,22 @@ TEST_F(AudioSourceTest, PlayRecordsClipPitchVolumeAndLoop) {
 }
 
 // A behaviour that sets the pitch every frame (slow-motion sounds) is heard at once.
+// Long headless runs play thousands of one-shots: the record keeps the latest, and counts all.
+TEST_F(AudioSourceTest, ThePlayRecordKeepsTheLatestPlaysOnly) {
+    AudioSource& source = MakeSource("hit");
+    const std::size_t plays = NullAudio::kRecordedPlays * 3 + 5;
+    for (std::size_t i = 0; i < plays; ++i) {
+        source.volume = static_cast<float>(i) / static_cast<float>(plays);
+        source.PlayOneShot(Clip("hit"));
+        Run(kFrame);
+    }
+    EXPECT_EQ(audio_->playCount(), plays);
+    ASSERT_EQ(audio_->played().size(), NullAudio::kRecordedPlays);
+    EXPECT_FLOAT_EQ(audio_->played().back().params.volume, static_cast<float>(plays - 1) / static_cast<float>(plays));
+    EXPECT_FLOAT_EQ(audio_->played().front().params.volume,
+                    static_cast<float>(plays - NullAudio::kRecordedPlays) / static_cast<float>(plays));
+}
+
 TEST_F(AudioSourceTest, FieldChangesReachTheSoundingVoiceEachFrame) {
     AudioSource& source = MakeSource("engine", false, true);
     source.spatial = true;
