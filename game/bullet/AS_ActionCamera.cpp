@@ -98,11 +98,14 @@ void AS_ActionCamera::CameraActive() {
 void AS_ActionCamera::CameraRestore() {
     if (!cameraTemp) return;
     cameraTemp = false;
-    const std::vector<engine::Camera*> now = SceneCameras();
-    if (now.empty() || now.size() != cameraEnabledTemp.size()) return;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        now[i]->SetEnabled(cameraEnabledTemp[i]);
-        if (engine::AudioListener* listener = ListenerOf(*now[i])) listener->SetEnabled(audiolistenerEnabledTemp[i]);
+    // Each saved camera gets its own state back, found by identity rather than by its place in
+    // a fresh list: a camera that came or went meanwhile (the opening camera switching itself
+    // off, a removed one) must not leave the view stuck on this camera for the rest of the level.
+    for (std::size_t i = 0; i < cams.size() && i < cameraEnabledTemp.size(); ++i) {
+        engine::Camera* camera = cams[i].get();
+        if (!camera) continue;
+        camera->SetEnabled(cameraEnabledTemp[i]);
+        if (engine::AudioListener* listener = ListenerOf(*camera)) listener->SetEnabled(audiolistenerEnabledTemp[i]);
     }
 }
 

@@ -106,7 +106,8 @@ public:
     /// Switches every camera (and listener) of the scene off, saving their states (once per
     /// activation).
     void CameraActive();
-    /// Gives the saved states back, when the cameras are the same number as when saved.
+    /// Gives every saved camera that still exists its saved state back (this camera goes off
+    /// again); cameras that came since keep theirs.
     void CameraRestore();
     /// Ends the activation: follow off, offsets zero, cameras restored.
     void ClearTarget();

@@ -121,12 +121,17 @@ TEST_F(AS_ActionCameraTest, ANewActivationRestartsTheWindowWithoutSavingTwice) {
     EXPECT_TRUE(mainCamera.enabled());  // the states saved by the first activation
 }
 
-TEST_F(AS_ActionCameraTest, NothingIsRestoredWhenTheNumberOfCamerasChanged) {
+TEST_F(AS_ActionCameraTest, CamerasComingOrGoingDuringAnActivationDoNotStrandTheViewOnIt) {
     action.ActionBullet(2);
     world.Tick(kFrame);
-    world.CreateObject("Late").AddComponent<engine::Camera>();
+    auto& late = world.CreateObject("Late").AddComponent<engine::Camera>();
+    spareCamera.gameObject().SetActive(false);  // one that was there goes away
     action.ClearTarget();
-    EXPECT_FALSE(mainCamera.enabled());
+    EXPECT_TRUE(mainCamera.enabled());
+    EXPECT_TRUE(mainListener.enabled());
+    EXPECT_FALSE(actionCamera.enabled()) << "the action camera gives the view back";
+    EXPECT_FALSE(actionListener.enabled());
+    EXPECT_TRUE(late.enabled()) << "a camera that came since keeps its state";
     EXPECT_FALSE(action.cameraTemp);
 }
 
