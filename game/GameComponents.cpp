@@ -8,6 +8,7 @@
 #include "game/menu/Components.h"
 #include "game/services/Components.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/HuntingRoad.h"
 #include "game/ui/Components.h"
 #include "game/weapon/Components.h"
 
@@ -16,6 +17,7 @@ namespace game {
 void RegisterGameComponents() {
     // The statics of classes that are not components; components bring theirs along.
     engine::StaticFields::Global().Add<GlobalScripts>("GlobalScripts");
+    engine::StaticFields::Global().Add<HuntingRoad>("HuntingRoad");
     RegisterServicesComponents();
     RegisterLevelComponents();
     RegisterMenuComponents();

@@ -15,6 +15,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/StaticFields.h"
 #include "engine/core/Template.h"
 
 namespace game {
@@ -23,6 +24,7 @@ class LevelsContoller : public engine::Behaviour {
 public:
     /// The scene's hunting controller, set at creation.
     static inline engine::Ref<LevelsContoller> instance;
+    static void Statics(engine::StaticSet<LevelsContoller>& s) { s("instance", &instance); }
 
     /// One flag per spawn point: 0 free, 1 taken. Built before the first frame, all 0.
     std::vector<std::int32_t> isallocated;

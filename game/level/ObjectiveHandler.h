@@ -32,6 +32,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/StaticFields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/level/Objective.h"
@@ -42,6 +43,7 @@ class ObjectiveHandler : public engine::Behaviour {
 public:
     /// The scene's handler, set at creation.
     static inline engine::Ref<ObjectiveHandler> instance;
+    static void Statics(engine::StaticSet<ObjectiveHandler>& s) { s("instance", &instance); }
 
     /// One mission per level slot.
     std::vector<Level> AllObjectives;

@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Operations.h"
+#include "engine/core/StaticFields.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -34,6 +35,7 @@ public:
     static inline bool issound = false;
     /// Flipped by the music button (the game has no music of its own yet).
     static inline bool ismusic = false;
+    static void Statics(engine::StaticSet<SettingPanel>& s) { s("issound", &issound)("ismusic", &ismusic); }
 
     /// Quality slider; its value is a row of the quality table.
     engine::Ref<engine::Slider> MySLider;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/core/StaticFields.h"
+
 namespace game {
 
 struct HuntingRoad {
@@ -19,6 +21,7 @@ struct HuntingRoad {
     /// Set by the Next button of a won hunting level, just before the main menu loads: the menu
     /// opens at the hunting level choice. Cleared by the menu when used.
     static inline bool ReturnToChoice = false;
+    static void Statics(engine::StaticSet<HuntingRoad>& s) { s("ReturnToChoice", &ReturnToChoice); }
 
     /// Detail of a hunting level's analytics events ("Hunting_3" for slot 3), where a mission
     /// level sends its slot's number ("3").

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/StaticFields.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ public:
 
     /// The last approach detector that started.
     static inline engine::Ref<bulletRayHit1> instance;
+    static void Statics(engine::StaticSet<bulletRayHit1>& s) { s("instance", &instance); }
 
     static constexpr float kRay = 40;
     static constexpr float kTimeScale = 0.01f;
