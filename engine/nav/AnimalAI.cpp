@@ -74,9 +74,18 @@ void AnimalAI::ApplyDamage(float amount) {
     currentHealth = std::max(0.0f, currentHealth - amount);
     if (currentHealth <= 0)
         Enter(State::Dead);
-    else if (!aggressive && target && state_ != State::Flee)
-        Enter(State::Flee);
+    else
+        Startle();
 }
+
+void AnimalAI::Startle() {
+    if (isDead() || !target) return;
+    startledUntil_ = world().time().gameTime() + startledSeconds;
+    const State reaction = aggressive ? State::Attack : State::Flee;
+    if (state_ != reaction) Enter(reaction);
+}
+
+bool AnimalAI::startled() const { return !isDead() && world().time().gameTime() < startledUntil_; }
 
 void AnimalAI::StopMoving() {
     if (NavMeshAgent* agent = gameObject().GetComponent<NavMeshAgent>()) agent->ResetPath();
@@ -117,7 +126,7 @@ void AnimalAI::Think(float now) {
             }
             return;
         }
-        if (distance <= noticeDistance || (state_ == State::Attack && distance <= calmDistance)) {
+        if (distance <= noticeDistance || (state_ == State::Attack && (distance <= calmDistance || startled()))) {
             if (state_ != State::Attack) Enter(State::Attack);
             agent->speed = runSpeed;
             if (now >= nextPlan_ || !agent->hasPath()) {
@@ -128,7 +137,7 @@ void AnimalAI::Think(float now) {
         }
         if (state_ == State::Attack) Enter(State::Idle);
     } else if (target) {
-        if (distance <= noticeDistance || (state_ == State::Flee && distance < calmDistance)) {
+        if (distance <= noticeDistance || (state_ == State::Flee && (distance < calmDistance || startled()))) {
             if (state_ != State::Flee) Enter(State::Flee);
             if (now >= nextPlan_ || agent->hasArrived() || !agent->hasPath()) {
                 Flee(target->position());

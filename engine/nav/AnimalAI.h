@@ -6,6 +6,10 @@
 // at 0 it is Dead and moves no more (a health bar reads it through engine::Health). Every choice
 // is timed in game seconds and drawn from the world's seeded random source.
 //
+// A startled animal (Startle: a shot struck near it; or it was hurt) reacts to its threat for
+// `startledSeconds` wherever the threat is: a calm one flees, an aggressive one charges, even
+// from a hunter far beyond its notice and calm distances.
+//
 //   {"type": "AnimalAI", "startingHealth": 120, "aggressive": true, "runSpeed": 8}
 //
 // It drives the object's Animator, if any, through bool parameters named by `walkParameter`,
@@ -57,6 +61,8 @@ public:
     std::string runParameter = "Run";
     std::string deadParameter = "Died";
     std::string attackTrigger = "Attack";
+    /// Game seconds a startle lasts.
+    float startledSeconds = 8;
 
     static void Fields(FieldSet<AnimalAI>& f) {
         f("startingHealth", &AnimalAI::startingHealth)("aggressive", &AnimalAI::aggressive)("target", &AnimalAI::target)(
@@ -65,14 +71,20 @@ public:
             "wanderRadius", &AnimalAI::wanderRadius)("idleSecondsMin", &AnimalAI::idleSecondsMin)(
             "idleSecondsMax", &AnimalAI::idleSecondsMax)("walkSpeed", &AnimalAI::walkSpeed)("runSpeed", &AnimalAI::runSpeed)(
             "walkParameter", &AnimalAI::walkParameter)("runParameter", &AnimalAI::runParameter)(
-            "deadParameter", &AnimalAI::deadParameter)("attackTrigger", &AnimalAI::attackTrigger);
+            "deadParameter", &AnimalAI::deadParameter)("attackTrigger", &AnimalAI::attackTrigger)(
+            "startledSeconds", &AnimalAI::startledSeconds);
     }
 
     State state() const { return state_; }
     bool isDead() const { return state_ == State::Dead; }
-    /// Takes `amount` from the health (nothing once dead); at 0 the animal dies. A calm animal
-    /// that is hurt flees from its threat.
+    /// Takes `amount` from the health (nothing once dead); at 0 the animal dies. An animal that
+    /// is hurt and lives is startled.
     void ApplyDamage(float amount);
+    /// For startledSeconds from now the animal flees from its threat (calm) or charges it
+    /// (aggressive), however far it is. Nothing once dead or without a threat.
+    void Startle();
+    /// Whether a startle is running.
+    bool startled() const;
     /// Strikes made so far.
     int attacksMade() const { return attacks_; }
     /// Where it started; wander points are drawn around it.
@@ -101,6 +113,7 @@ private:
     Vec3 home_{0};
     double nextChoice_ = 0;  // game time of the next idle or strike decision
     double nextPlan_ = 0;    // game time a chase or flight plans again
+    double startledUntil_ = -1;  // game time the startle ends
     int attacks_ = 0;
     bool reportedNoAgent_ = false;
 };

@@ -1,11 +1,14 @@
 #include "game/actors/Components.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/actors/ChangeAi.h"
 #include "game/actors/Charactor_Run_AI.h"
+#include "game/actors/CheckAIWorking.h"
 #include "game/actors/Civilian_run_AI.h"
 #include "game/actors/DestroyObject.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/PrisonDogcontroller.h"
+#include "game/actors/ShotStartle.h"
 #include "game/actors/Women_run.h"
 #include "game/actors/rotation1.h"
 #include "game/actors/triggerenter.h"
@@ -24,6 +27,9 @@ void RegisterActorsComponents() {
     registry.Add<rotation1>("rotation1");
     registry.Add<DestroyObject>("DestroyObject");
     registry.Add<PrisonDogcontroller>("PrisonDogcontroller");
+    registry.Add<ChangeAi>("ChangeAi");
+    registry.Add<CheckAIWorking>("CheckAIWorking");
+    registry.Add<ShotStartle>("ShotStartle");
 }
 
 } // namespace game

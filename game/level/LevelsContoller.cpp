@@ -84,13 +84,14 @@ void LevelsContoller::Target_Instantiater() {
                                         GlobalScripts::CurrLevelIndex, placed, Total_TargetCount));
 }
 
-bool LevelsContoller::EnemyGenerator(int /*animalCount*/) {
+bool LevelsContoller::EnemyGenerator(int animalCount) {
     const auto* recipe = SlotEntry(TargetsObject, TemplateIndex(GlobalScripts::CurrLevelIndex));
     if (!recipe || !*recipe) return false;
     const std::optional<std::size_t> point = FreePointDraw::Take(isallocated, world().random());
     if (!point || !RandomPostions[*point]) return false;
     const engine::Transform& at = RandomPostions[*point]->transform();
     engine::GameObject& animal = world().Instantiate(**recipe, at.position(), at.rotation());
+    animal.SetName(animal.name() + "_" + std::to_string(animalCount));  // "Deer_0", "Deer_1": each can be named
     if (animal.GetComponent<DamageManager>()) ++GlobalScripts::totalEnemy;
     return true;
 }

@@ -60,8 +60,9 @@ public:
     /// Creates Total_TargetCount animals, as many as there are free spawn points (a shortfall
     /// is logged once).
     void Target_Instantiater();
-    /// Creates one animal of the slot's template on a free spawn point; `animalCount` is its
-    /// number (0-based). With no free point left nothing is created. Returns whether it placed one.
+    /// Creates one animal of the slot's template on a free spawn point, named after the template
+    /// and `animalCount`, its number (0-based): "Deer_2". With no free point left nothing is
+    /// created. Returns whether it placed one.
     bool EnemyGenerator(int animalCount);
     /// Collect the spawn points and the player posts; the argument is not used.
     void AssignedTarget_RandomPostion(int TempIndex);

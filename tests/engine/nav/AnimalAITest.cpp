@@ -88,6 +88,33 @@ TEST_F(AnimalAITest, AnAggressiveAnimalChargesAndStrikesAtItsInterval) {
     EXPECT_EQ(boar.state(), AnimalAI::State::Idle);
 }
 
+TEST_F(AnimalAITest, AStartledAnimalReactsToAFarThreatForItsStartledSecondsThenCalmsDown) {
+    struct Case {
+        bool aggressive;
+        AnimalAI::State reaction;
+    };
+    for (const Case c : {Case{false, AnimalAI::State::Flee}, Case{true, AnimalAI::State::Attack}}) {
+        SCOPED_TRACE(c.aggressive);
+        threat.transform().SetPosition({16, 0, 16});
+        AnimalAI& animal = Animal({-12, 0, -12}, c.aggressive);
+        animal.noticeDistance = 4;  // the hunter, 39 m away, is far past every distance it heeds
+        animal.calmDistance = 8;
+        animal.startledSeconds = 3;
+        RunFor(0.2f);
+        EXPECT_EQ(animal.state(), AnimalAI::State::Idle);
+        const Vec3 before = animal.transform().position();
+        animal.Startle();
+        RunFor(2.5f);
+        EXPECT_TRUE(animal.startled());
+        EXPECT_EQ(animal.state(), c.reaction);
+        EXPECT_GT(Flat(animal.transform().position(), before), 3) << "it runs";
+        RunFor(1.0f);
+        EXPECT_FALSE(animal.startled());
+        EXPECT_EQ(animal.state(), AnimalAI::State::Idle);
+        animal.gameObject().SetActive(false);
+    }
+}
+
 TEST_F(AnimalAITest, DamageTakesHealthAndAtZeroTheAnimalDiesWhereItIs) {
     AnimalAI& boar = Animal({0, 0, 10});
     RunFor(0.1f);

@@ -67,7 +67,7 @@ struct HuntingScene {
     std::vector<GameObject*> Placed() const {
         std::vector<GameObject*> placed;
         for (GameObject* root : game.world.roots())
-            if (root->name() == "Deer") placed.push_back(root);
+            if (root->name().rfind("Deer_", 0) == 0) placed.push_back(root);
         return placed;
     }
     std::vector<int> ActiveGrounds() {
@@ -106,6 +106,8 @@ TEST(HuntingLevel, ThreeAnimalsOnThreeSpawnPointsTakeOnePointEach) {
     EXPECT_EQ(scene.ActiveGrounds(), std::vector<int>{10});
     const std::vector<GameObject*> placed = scene.Placed();
     ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[0]->name(), "Deer_0");
+    EXPECT_EQ(placed[2]->name(), "Deer_2");
     std::set<int> points;
     for (const GameObject* animal : placed)
         for (int i = 0; i < 3; ++i)
