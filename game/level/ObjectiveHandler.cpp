@@ -114,6 +114,13 @@ void ObjectiveHandler::Progressed() {
     shown_ = -1;
     finished_ = true;
     ShowCounter();
+    if (GamePlay_UI_Handler::instance) GamePlay_UI_Handler::instance->Complete_level();
+}
+
+bool ObjectiveHandler::HoldsLevelEnd() const {
+    const Level* mission = CurrentMission();
+    if (!Started || finished_ || !mission) return false;
+    return fading || Progress < static_cast<int>(mission->All.size()) - 1;
 }
 
 void ObjectiveHandler::Update() {

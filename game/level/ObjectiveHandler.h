@@ -26,6 +26,10 @@
 // 80, 60 or 40 s per enemy (slots 0-5, 6-10, 11-14) through Timer::SetLevelTime; any other
 // mission keeps the slot's limit. Targets (DamageManagers) in the copies an objective makes join
 // the level's count of targets to kill.
+//
+// The level's end: while a mission runs, the level is not won before its last objective is under
+// way, even if no target is left (an objective's targets are made when it begins); the end of the
+// mission asks the screen to complete the level once no target is left.
 
 #include <string>
 #include <vector>
@@ -108,6 +112,9 @@ public:
     const Level* CurrentMission() const;
     /// True once the mission's last objective is done.
     bool finished() const { return finished_; }
+    /// A running mission holds the level's completion until its last objective is under way
+    /// (its targets may not exist yet); see GamePlay_UI_Handler::Complete_level.
+    bool HoldsLevelEnd() const;
 
     /// Seconds of the fade's each half (alpha 0 to 1 at time scale 1).
     static constexpr float kFadeSeconds = 1;

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/damage/DamageManager.h"
 #include "game/level/Game_Controller.h"
+#include "game/level/ObjectiveHandler.h"
 #include "game/level/LevelsContoller.h"
 #include "game/menu/Guns_Selection.h"
 #include "game/menu/MainMenuScript.h"
@@ -130,6 +131,8 @@ void GamePlay_UI_Handler::delay() {
 
 void GamePlay_UI_Handler::Complete_level() {
     if (GlobalScripts::totalEnemy > 0) return;
+    // A mission's later objectives bring targets of their own: its end completes the level.
+    if (const ObjectiveHandler* mission = ObjectiveHandler::instance.get(); mission && mission->HoldsLevelEnd()) return;
     engine::World& w = world();
     w.time().SetTimeScale(1);
     GlobalScripts::GameStarted = false;

@@ -73,7 +73,8 @@ public:
     static void Fields(engine::FieldSet<GamePlay_UI_Handler>& f);
 
     // Called by other behaviours.
-    /// After every target death: acts once no target is left.
+    /// After every target death: acts once no target is left (and no running mission holds the
+    /// level's end: see ObjectiveHandler::HoldsLevelEnd).
     void Complete_level();
     /// Time-up, the player's death, a shot civilian, an escaped target.
     void Level_Failed();

@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/MemoryStore.h"
+#include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
 #include "game/damage/Hit_Civilian.h"
@@ -132,9 +133,10 @@ TEST_F(GamePlayScene, EachPanelButtonPairsItsReportWithItsScreenAction) {
 // per-slot table is shared by both modes; nine briefings contradict it (mode 1 slots 2 and 8:
 // "the Robbers", a man "trying to escape"; mode 2 slots 1, 2, 3, 4, 6, 8 and 12: "the terrorist on
 // the roof top", "terrorist[s] on the run", "kill them", "kill him" ... ) and there the level
-// follows its briefing.
+// follows its briefing. Mode 2's slot 7 runs a mission: its first objective is the executioner
+// and his accomplice (the yard's guards of its second objective are placed when it begins).
 constexpr int kBriefedTargets[30] = {1, 2, 2, 1, 3, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1,
-                                     1, 1, 2, 2, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+                                     1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1};
 /// The rifle's reach: every target starts within it of the player's post.
 constexpr float kReach = 220;
 
@@ -157,17 +159,18 @@ TEST_F(GamePlayScene, EveryLevelPlacesTheTargetsItsBriefingNamesWithinTheRiflesR
             EXPECT_TRUE(killZone) << name << " has no head to aim at";
         }
     }
-    EXPECT_EQ(contradicted, 9) << "levels whose briefing overrides the shared table";
+    EXPECT_EQ(contradicted, 10) << "levels whose briefing or mission overrides the shared table";
 }
 
 TEST_F(GamePlayScene, EveryPersonWhoIsNoTargetFailsTheLevelWhenShot) {
     // Hit zones on anyone without a DamageManager must be a civilian's: a shot that does nothing
-    // to a person would read as a bug.
+    // to a person would read as a bug. Characters killed by plain damage (a guard dog) carry a
+    // DamageCharacter that the bullet's damage message reaches instead.
     for (const engine::Ref<engine::GameObject>& root : game::Game_Controller::instance->all_Levels) {
         for (const game::AS_BulletHiter* zone : root->GetComponentsInChildren<game::AS_BulletHiter>(true)) {
             const engine::GameObject* owner = zone->RootObject.get();
             ASSERT_NE(owner, nullptr) << root->name() << "/" << zone->gameObject().name();
-            if (owner->GetComponent<game::DamageManager>()) continue;
+            if (owner->GetComponent<game::DamageManager>() || owner->GetComponent<game::DamageCharacter>()) continue;
             EXPECT_NE(dynamic_cast<const game::Hit_Civilian*>(zone), nullptr) << engine::PathOf(zone->gameObject());
         }
     }

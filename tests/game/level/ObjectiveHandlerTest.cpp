@@ -11,6 +11,7 @@
 #include "game/level/ObjectiveHandler.h"
 #include "game/level/Timer.h"
 #include "game/state/GlobalScripts.h"
+#include "game/ui/GamePlay_UI_Handler.h"
 #include "tests/game/services/TestGame.h"
 
 namespace game {
@@ -358,6 +359,48 @@ TEST(MissionPlayers, TheSelectedPlayerShowsWithoutItsBodyMeshAndItsThirdPart) {
         }
         EXPECT_EQ(ObjectiveHandler::instance.get(), game.Object("Handler").GetComponent<ObjectiveHandler>());
     }
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// A mission's later objectives bring their own targets: while objectives are left to begin, the
+// level is not won even with no target left; the last objective's kills (or the mission's end)
+// win it.
+TEST_F(Mission, TheLevelIsWonOnlyOnceTheLastObjectiveIsUnderWay) {
+    ObjectiveHandler& handler = AddHandler(AtSlot(3, KillChain()));
+    game.Build(R"([{"name": "Success", "active": false}])");
+    auto& screen = *game.Object("Screen").GetComponent<GamePlay_UI_Handler>();
+    screen.successPanel = &game.Object("Success");
+    handler.InitObjeiveMech();
+    GlobalScripts::timeOver = false;
+    GlobalScripts::totalEnemy = 0;  // the first objective's guards are down
+    screen.Complete_level();
+    EXPECT_FALSE(GlobalScripts::timeOver);
+    EXPECT_FALSE(screen.IsInvoking("Lev_Com_Wait"));
+    handler.Progressed();
+    screen.Complete_level();  // fading into the last objective: still held
+    EXPECT_FALSE(screen.IsInvoking("Lev_Com_Wait"));
+    FinishFade(handler);
+    ASSERT_EQ(GlobalScripts::totalEnemy, 1);  // the last objective's guard
+    game.world.Find("Guard")->GetComponent<DamageManager>()->ApplyDamage(200, {}, 10, 0);
+    EXPECT_TRUE(screen.IsInvoking("Lev_Com_Wait"));
+}
+
+TEST_F(Mission, TheEndOfTheMissionCompletesALevelWithNoTargetLeft) {
+    ObjectiveHandler& handler = AddHandler(AtSlot(3, R"({"All": [{"type": "Secure"}, {"type": "Secure"}]})"));
+    auto& screen = *game.Object("Screen").GetComponent<GamePlay_UI_Handler>();
+    handler.InitObjeiveMech();
+    GlobalScripts::totalEnemy = 0;
+    handler.Progressed();
+    FinishFade(handler);
+    EXPECT_FALSE(screen.IsInvoking("Lev_Com_Wait"));
+    handler.Progressed();
+    EXPECT_TRUE(handler.finished());
+    EXPECT_TRUE(screen.IsInvoking("Lev_Com_Wait"));
 }
 
 } // namespace
