@@ -28,6 +28,7 @@
 #include "game/level/Timer.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
+#include "game/ui/BriefingTypewriter.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "game/ui/TypingText1.h"
 #include "game/weapon/FPSController.h"
@@ -44,6 +45,8 @@ constexpr int kBotFinger = 9;
 constexpr float kSteerGain = 0.5f;
 /// Degrees off the target at which the unscoped turn hands over to the scope.
 constexpr float kCoarseAim = 1.5f;
+/// Real seconds the bot reads the whole briefing before it taps OK.
+constexpr float kReadingSeconds = 1.5f;
 /// Frames between two taps on the same button or two presses of the scope button.
 constexpr int kRetryFrames = 12;
 /// Frames of held breath before a shot (the sway eases out by a tenth per frame).
@@ -360,9 +363,15 @@ void LevelBot::BeforeFrame() {
         const bool briefingUp = screen->ObjectivePanel && screen->ObjectivePanel->activeInHierarchy();
         if (!briefingUp && game::GlobalScripts::GameStarted) {
             next(Phase::Choose);
-        } else if (frameInPhase_ % kRetryFrames == 1) {
-            TapObjectiveOk();
+            return endFrame();
         }
+        // The briefing is read to its end, with a moment to take it in, before OK.
+        bool typed = briefingUp;
+        if (briefingUp)
+            for (const game::BriefingTypewriter* line : screen->ObjectivePanel->GetComponentsInChildren<game::BriefingTypewriter>())
+                typed = typed && line->Complete_Text.size() >= line->CharText.size();
+        readSeconds_ = typed ? readSeconds_ + world_.time().realDeltaTime() : 0;
+        if (readSeconds_ >= kReadingSeconds && frameInPhase_ % kRetryFrames == 1) TapObjectiveOk();
         return endFrame();
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A player that needs nobody at the controls, for checking that every level can be won.
 //
-// It plays the gameplay scene the way a person does, through the same controls: it waits for the
-// briefing's OK button and taps it; it finds the level's targets with the game's own scene
+// It plays the gameplay scene the way a person does, through the same controls: it reads the
+// briefing to its end and taps its OK button; it finds the level's targets with the game's own scene
 // queries; it turns the view only through the look controller's input (the "Mouse X" and
 // "Mouse Y" axes, as a mouse or a stick would), never by setting the view; it raises the scope
 // (Fire2), steps the zoom with the wheel to suit the distance and holds its breath (left shift);
@@ -118,6 +118,8 @@ private:
     bool breathHeld_ = false;
     bool readyLastFrame_ = false;
     int frameInPhase_ = 0;
+    /// Real seconds the whole briefing has been on the panel.
+    float readSeconds_ = 0;
     int wantedZoom_ = 0;
     // The bot's account of each look axis (yaw, pitch), in degrees: what it asked for last frame
     // and the frame before, what the view has still to ease onto, how fast the wanted direction
