@@ -384,10 +384,11 @@ std::optional<std::string> MasterVolumeCheck(ScenarioContext& context, const Jso
 
 /// {"quality_level": 0}: the row of the drawing quality table in use.
 std::optional<std::string> QualityLevelCheck(ScenarioContext& context, const Json& value) {
-    const std::int64_t want = IntegerValue(value, "quality_level");
+    const NumberForm want = NumberForm::Parse(value, "quality_level");
     const engine::QualitySettings& quality = engine::QualitySettings::Of(context.world());
-    if (quality.level() == want) return std::nullopt;
-    return "the quality level is " + std::to_string(quality.level()) + " (" + quality.current().name + ")";
+    if (want.Holds(quality.level())) return std::nullopt;
+    return "the quality level is " + std::to_string(quality.level()) + " (" + quality.current().name + ")" +
+           (value.is_object() ? ", expected " + want.Expected() : "");
 }
 
 Validator BoolCheckValidator(const char* what) {
@@ -424,8 +425,7 @@ void RegisterEngineScenarioVocabulary() {
     table.AddCheck("physics_step", PhysicsStepCheck, NumberValidator("physics_step"));
     table.AddCheck("audio_paused", AudioPausedCheck, BoolCheckValidator("audio_paused"));
     table.AddCheck("master_volume", MasterVolumeCheck, NumberValidator("master_volume"));
-    table.AddCheck("quality_level", QualityLevelCheck,
-                   [](const Json& value, const LoadCheck&) { IntegerValue(value, "quality_level"); });
+    table.AddCheck("quality_level", QualityLevelCheck, NumberValidator("quality_level"));
 }
 
 } // namespace app

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "app/ScenarioRunner.h"
+#include "app/ScenarioVocabulary.h"
+#include "game/GameContent.h"
 
 namespace app {
 namespace {
@@ -139,6 +141,22 @@ TEST(ScenarioVocabulary, TraceWritesChosenFieldsEveryFrameWithoutChangingTheHash
     const ScenarioResult unknown = RunSteps(steps, options);
     EXPECT_EQ(unknown.exitCode, 2);
     ExpectMentions(unknown.message, {"trace", "Timer has no field \"tiem\""});
+}
+
+TEST(ScenarioVocabulary, TheReadmeTablesShowEveryStepAndCheckWithAnExample) {
+    game::RegisterAllComponents();
+    RegisterScenarioVocabulary();
+    std::ifstream in(std::filesystem::path(SNIPER_SOURCE_DIR) / "README.md");
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("| `")) rows.push_back(line.substr(0, line.find("` |") + 1));  // the example column
+    auto shown = [&rows](const std::string& example) {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(example) != std::string::npos; });
+    };
+    for (const std::string& step : ScenarioTable::Global().StepNames())
+        EXPECT_TRUE(shown("{\"" + step + "\":")) << "no README row shows the step " << step;
+    for (const std::string& check : ScenarioTable::Global().CheckNames())
+        EXPECT_TRUE(shown("\"" + check + "\":")) << "no README row shows the check " << check;
 }
 
 // ---- Load errors: exit code 2 before the first frame, naming the step and the field ----------
