@@ -23,6 +23,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 
@@ -76,6 +77,9 @@ public:
     /// The attack window opens / closes (delayed calls of each attack).
     void re_oncollider();
     void re_offcollider();
+    static void Operations(engine::OperationSet<PrisonDogcontroller>& o) {
+        o("re_oncollider", &PrisonDogcontroller::re_oncollider)("re_offcollider", &PrisonDogcontroller::re_offcollider);
+    }
     /// True from an attack's start until its window closed.
     bool attacking() const { return attacking_; }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
 #include "engine/ui/Image.h"
 
 namespace game {
@@ -30,6 +31,10 @@ public:
 
     /// Reads the health again and redraws the bar.
     void ChangeHealthBar();
+
+    static void Operations(engine::OperationSet<Change_Health_Bar>& o) {
+        o("ChangeHealthBar", &Change_Health_Bar::ChangeHealthBar);
+    }
 
 protected:
     void Start() override;

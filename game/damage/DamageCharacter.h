@@ -22,6 +22,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Health.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
 
@@ -52,6 +53,8 @@ public:
             "hitsound", &DamageCharacter::hitsound)("deadSound", &DamageCharacter::deadSound)(
             "audioSource", &DamageCharacter::audioSource)("PlayerDied", &DamageCharacter::PlayerDied);
     }
+
+    static void Operations(engine::OperationSet<DamageCharacter>& o) { o("Death", &DamageCharacter::Death); }
 
     /// Takes `damageReceived` off the health (a contact, a bullet's message) and dies at 0.
     void ApplyDamage(float damageReceived);

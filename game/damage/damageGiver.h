@@ -13,6 +13,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
 
 namespace game {
 
@@ -32,6 +33,8 @@ public:
 
     /// Hides DamageImage (a delayed call after each contact).
     void HideImage();
+
+    static void Operations(engine::OperationSet<damageGiver>& o) { o("HideImage", &damageGiver::HideImage); }
 
 protected:
     void Start() override;

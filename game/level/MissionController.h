@@ -20,6 +20,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
 
 namespace game {
@@ -50,6 +51,12 @@ public:
     std::vector<engine::Ref<engine::GameObject>> DisableObjects;
 
     static void Fields(engine::FieldSet<MissionController>& f);
+    /// The operations scene data may call: see engine/core/Operations.h.
+    static void Operations(engine::OperationSet<MissionController>& o) {
+        o("Target_Instantiater", &MissionController::Target_Instantiater)(
+            "EnemyGenerator", &MissionController::EnemyGenerator,
+            engine::IndexInto(&MissionController::TargetsObject, "TargetsObject"));
+    }
 
     /// Places TargetCount[k] copies of every kind k, in kind order (when Total_TargetCount > 0).
     void Target_Instantiater();

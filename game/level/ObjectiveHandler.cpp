@@ -43,6 +43,13 @@ void ObjectiveHandler::Fields(engine::FieldSet<ObjectiveHandler>& f) {
         "AutoProgressDelay", &H::AutoProgressDelay);
 }
 
+void ObjectiveHandler::Operations(engine::OperationSet<ObjectiveHandler>& o) {
+    using H = ObjectiveHandler;
+    o("InitObjeiveMech", &H::InitObjeiveMech)("PreObjective", &H::PreObjective)("Progressed", &H::Progressed)(
+        "EnemyKilled", &H::EnemyKilled)("Pauseenemies", &H::Pauseenemies)("Resumeenemies", &H::Resumeenemies)(
+        "on_highlightedtext", &H::on_highlightedtext)("off_highlightedtext", &H::off_highlightedtext);
+}
+
 // ---- Start ------------------------------------------------------------------------------------
 
 void ObjectiveHandler::Awake() {

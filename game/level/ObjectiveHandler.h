@@ -36,6 +36,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Operations.h"
 #include "engine/core/StaticFields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -83,6 +84,8 @@ public:
     float AutoProgressDelay = 2;
 
     static void Fields(engine::FieldSet<ObjectiveHandler>& f);
+    /// The operations scene data may call (a button's click, a trigger): see engine/core/Operations.h.
+    static void Operations(engine::OperationSet<ObjectiveHandler>& o);
 
     /// Starts the mission of the level slot: its first objective begins.
     void InitObjeiveMech();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Template.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/damage/DamageCharacter.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     /// Builds the scene with a handler running `allObjectives` (JSON).
-    ObjectiveHandler& AddHandler(const std::string& allObjectives, bool startWithPlay = false) {
+    ObjectiveHandler& AddHandler(const std::string& allObjectives, bool startWithPlay = false, const std::string& more = "") {
         game.Build((R"([
           {"name": "Screen", "tag": "GameController", "components": [
             {"type": "GamePlay_UI_Handler", "kills": [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}]},
@@ -59,7 +60,7 @@ protected:
           {"name": "Handler", "components": [{"type": "ObjectiveHandler", "toFade": "/Fade",
             "lastcheckpointtext": "/Message/Text", "killedEnemies": "/Counter/Text", "Player": "/Player",
             "StartWithPlay": )" + std::string(startWithPlay ? "true" : "false") +
-                    R"(, "AllObjectives": )" + allObjectives + "}]}]")
+                    R"(, "AllObjectives": )" + allObjectives + "}]}" + more + "]")
                        .c_str());
         game.Frames(1);
         game.world.time().SetTimeScale(1);
@@ -401,6 +402,28 @@ TEST_F(Mission, TheEndOfTheMissionCompletesALevelWithNoTargetLeft) {
     handler.Progressed();
     EXPECT_TRUE(handler.finished());
     EXPECT_TRUE(screen.IsInvoking("Lev_Com_Wait"));
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// Scene data binds the mission's operations: a button's click starts and moves it.
+TEST_F(Mission, AButtonOfTheSceneStartsAndMovesTheMissionOn) {
+    AddHandler(AtSlot(3, KillChain()), false, R"(,
+      {"name": "Go", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
+        {"target": "/Handler", "call": "ObjectiveHandler.InitObjeiveMech"}]}]},
+      {"name": "Next", "components": [{"type": "RectTransform"}, {"type": "Button", "onClick": [
+        {"target": "/Handler", "call": "ObjectiveHandler.Progressed"}]}]})");
+    ObjectiveHandler& handler = *ObjectiveHandler::instance;
+    game.Object("Go").GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(handler.Started);
+    EXPECT_EQ(Counter(), "0/2");
+    game.Object("Next").GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(handler.Progress, 1);
+    EXPECT_TRUE(handler.fading);
 }
 
 } // namespace
