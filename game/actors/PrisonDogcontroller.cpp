@@ -20,8 +20,7 @@ void PrisonDogcontroller::Start() {
 }
 
 void PrisonDogcontroller::Update() {
-    // As written the player was looked up by tag every frame, and the dog failed as soon as a won
-    // level deactivated the player: it is found once, and an inactive player is no target.
+    // The player is found once; a won level deactivates it, and an inactive player is no target.
     if (!Target) Target = world().FindWithTag("Player");
     const bool present = Target && Target->activeInHierarchy();
     const engine::Vec3 here = transform().position();
@@ -53,8 +52,8 @@ void PrisonDogcontroller::Update() {
             } else {
                 rate += world().time().deltaTime();
             }
-            // As written a punchRate below the window's length opened windows over each other: an
-            // attack that is due waits for the last window to close.
+            // An attack that is due waits for the last window to close: with a punchRate below the
+            // window's length, windows would otherwise open over each other.
             if (punch && !attacking_) Attack();
         } else {
             punch = false;

@@ -54,8 +54,8 @@ void DamageCharacter::TakeOff(float damageReceived) {
 }
 
 void DamageCharacter::Death() {
-    // As written, a character left standing at death died again on every later hit (and counted
-    // its kill again): it dies once.
+    // A character left standing at death (no DeathObject) dies once: it must not die again, and
+    // count its kill again, on every later hit.
     if (dead_) return;
     dead_ = true;
     engine::World& w = world();

@@ -3,7 +3,7 @@
 // a point is drawn at random; if it is taken, the first free point above it is taken instead;
 // if none is free above it, the draw starts over (free points below it are not searched).
 //
-// As written that loop never ends once every point is taken, and may take long when only low
+// Run as a loop, that never ends once every point is taken, and may take long when only low
 // points are free. Take() draws once from the points at or below the highest free one, which
 // gives every free point exactly the chance the loop gives it, and reports a full set of points
 // instead of looping:

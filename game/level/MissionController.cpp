@@ -68,7 +68,7 @@ void MissionController::EnemyGenerator(int TargetIndex) {
         ++notPlaced_;
         return;
     }
-    // As written, the draw looped for ever once every point was taken: the copy is not placed.
+    // With every point taken the copy is not placed (a draw waiting for a free point would never end).
     const auto point = FreePointDraw::Take(isallocated, world().random());
     if (!point || !RandomPostions[*point]) {
         ++notPlaced_;

@@ -92,8 +92,8 @@ void ObjectiveHandler::PreObjective() {
 }
 
 void ObjectiveHandler::CalculateLevelTime() {
-    // As written, a first objective that is not a kill objective (no enemies) set the clock to
-    // 0 s and the level failed at once: such a mission keeps the slot's limit.
+    // A first objective that is not a kill objective has no enemies to time (the clock would read
+    // 0 s and the level fail at once): such a mission keeps the slot's limit.
     const Objective* first = Current();
     if (!first || first->type != ObjectiveTypes::Kill || Enemies <= 0) return;
     if (Timer* timer = Timer::timemanager.get())
@@ -229,8 +229,8 @@ void ObjectiveHandler::ApplyLists(const Objective& objective) {
 
 void ObjectiveHandler::BeginKillCount(const Objective& objective) {
     Enemies = static_cast<int>(objective.AsociatedObjects.size());
-    // As written the kills of an earlier kill objective stayed on the counter (a second
-    // objective of 2 showed 4/2): each kill objective counts from 0.
+    // Each kill objective counts from 0: carrying an earlier one's kills over would show a
+    // second objective of 2 as 4/2.
     KilledEnem = 0;
 }
 
@@ -246,7 +246,7 @@ void ObjectiveHandler::ShowCounter() {
 // ---- Kills ------------------------------------------------------------------------------------
 
 void ObjectiveHandler::EnemyKilled() {
-    // As written a kill past the objective's total took the count below zero (4/3): it stops at 0.
+    // A kill past the objective's total is not counted: the counter never reads 4/3.
     if (Enemies <= 0) return;
     --Enemies;
     ++KilledEnem;
