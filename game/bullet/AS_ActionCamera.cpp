@@ -31,7 +31,9 @@ void AS_ActionCamera::Fields(engine::FieldSet<AS_ActionCamera>& f) {
         "IgnoreCameraLayer", &AS_ActionCamera::IgnoreCameraLayer)("ColliderOffset", &AS_ActionCamera::ColliderOffset)(
         "SpotLight", &AS_ActionCamera::SpotLight)("CameraOffset", &AS_ActionCamera::CameraOffset)(
         "LookAtOffset", &AS_ActionCamera::LookAtOffset)("CollisionEnabled", &AS_ActionCamera::CollisionEnabled)(
-        "HaveAnotherTimeSytem", &AS_ActionCamera::HaveAnotherTimeSytem);
+        "HaveAnotherTimeSytem", &AS_ActionCamera::HaveAnotherTimeSytem)("InAction", &AS_ActionCamera::InAction)(
+        "Detected", &AS_ActionCamera::Detected)("HitTarget", &AS_ActionCamera::HitTarget)(
+        "timeScaleTarget", &AS_ActionCamera::timeScaleTarget)("timeSetByASK", &AS_ActionCamera::timeSetByASK);
 }
 
 float AS_ActionCamera::realNow() const { return static_cast<float>(world().time().realTime()); }

@@ -8,6 +8,10 @@ void camoff::Start() {
     Invoke("Off", kOffSeconds, [this] { Off(); });
 }
 
+void camoff::Update() {
+    if (goesWith && !goesWith->activeInHierarchy()) Off();
+}
+
 void camoff::Off() { gameObject().SetActive(false); }
 
 } // namespace game

@@ -163,6 +163,18 @@ TEST(SelfRemovingCamera, SwitchesItselfOffTwoAndAHalfGameSecondsAfterItStarts) {
         for (int i = 0; i < 4; ++i) world.Tick(kFrame);
         EXPECT_FALSE(camera.activeSelf()) << c.scale;
     }
+
+    // Going with another object, it also switches off as soon as that one is hidden.
+    engine::World world;
+    engine::GameObject& panel = world.CreateObject("Briefing");
+    engine::GameObject& camera = world.CreateObject("OpeningCamera");
+    camera.AddComponent<game::camoff>().goesWith = &panel;
+    world.Tick(kFrame);
+    world.Tick(kFrame);
+    EXPECT_TRUE(camera.activeSelf());
+    panel.SetActive(false);
+    world.Tick(kFrame);
+    EXPECT_FALSE(camera.activeSelf());
 }
 
 } // namespace
