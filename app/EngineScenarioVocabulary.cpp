@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
@@ -374,6 +375,14 @@ std::optional<std::string> AudioPausedCheck(ScenarioContext& context, const Json
     return paused ? "all audio is paused" : "audio is not paused";
 }
 
+/// {"fog": true}: the scene's fog is on (false: off).
+std::optional<std::string> FogCheck(ScenarioContext& context, const Json& value) {
+    const bool want = BoolValue(value, "fog");
+    const bool fog = engine::RenderSettings::Of(context.world()).fog;
+    if (fog == want) return std::nullopt;
+    return fog ? "the fog is on" : "the fog is off";
+}
+
 /// {"master_volume": 0}: the sound's master volume (within 1e-4), apart from the pause.
 std::optional<std::string> MasterVolumeCheck(ScenarioContext& context, const Json& value) {
     const NumberForm want = NumberForm::Parse(value, "master_volume", 1e-4);
@@ -424,6 +433,7 @@ void RegisterEngineScenarioVocabulary() {
     table.AddCheck("time_scale", TimeScaleCheck, NumberValidator("time_scale"));
     table.AddCheck("physics_step", PhysicsStepCheck, NumberValidator("physics_step"));
     table.AddCheck("audio_paused", AudioPausedCheck, BoolCheckValidator("audio_paused"));
+    table.AddCheck("fog", FogCheck, BoolCheckValidator("fog"));
     table.AddCheck("master_volume", MasterVolumeCheck, NumberValidator("master_volume"));
     table.AddCheck("quality_level", QualityLevelCheck, NumberValidator("quality_level"));
 }

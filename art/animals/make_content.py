@@ -112,11 +112,17 @@ def animal(k, aggressive):
          "attackInterval": k.strike, "wanderRadius": 12, "idleSecondsMin": 5, "idleSecondsMax": 14,
          "walkSpeed": k.walk, "runSpeed": k.run},
         {"type": "CheckAIWorking"},
+        # Under the infrared view the body glows and a marker over the back shows where it is.
+        {"type": "InfraredController", "InfraredMaterials": "Thermal_Body", "StandredMaterial": f"{k.name}/Palette",
+         "InfraradParts": [f"/{name}/Marker"]},
     ]
     if k.aggressive and not aggressive:
         comps.append({"type": "ChangeAi", "AggrasiveModel": f"{k.short}_Aggressive",
                       "max_followdistance": TURN_DISTANCE})
     children = zones(k, name)
+    children.append({"name": "Marker", "active": False, "position": [0, r(k.H + 0.7), 0],
+                     "components": [{"type": "MeshRenderer", "shape": 1, "size": [0.35, 0.35, 0.35],
+                                     "material": "Thermal_Marker"}]})
     if aggressive:
         children.append({"name": "Bite", "layer": IGNORE_RAYCAST, "parent": HEAD, "position": [0, r(k.head), 0],
                          "components": [{"type": "SphereCollider", "isTrigger": True, "radius": r(k.head_r * 1.6)},

@@ -2,10 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorFilter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/damage/DamageManager.h"
 #include "game/level/FreePointDraw.h"
 #include "game/level/Timer.h"
+#include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
 
 namespace game {
@@ -45,6 +53,9 @@ engine::GameObject* LevelsContoller::ChosenGround() const {
 
 void LevelsContoller::Awake() {
     instance = this;
+    // A view left on by the last scene does not carry into this one.
+    isInfrared = false;
+    TempinfraTime = infraTime;
     const int slot = GlobalScripts::CurrLevelIndex;
     if (const int* count = SlotEntry(TargetCount, slot)) Total_TargetCount = *count;
     if (engine::GameObject* ground = ChosenGround()) ground->SetActive(true);
@@ -55,6 +66,16 @@ void LevelsContoller::Start() {
     // The hunting slot's own limit, not the timer's table: it stands whichever starts first.
     if (const float* limit = SlotEntry(TimeCount, slot))
         if (Timer* timer = Timer::timemanager.get()) timer->SetLevelTime(*limit);
+
+    // Until the player has used it once, the infrared button asks for attention.
+    if (Services::store().GetInt("Pressed", 0) == 0 && infraimg)
+        for (engine::Transform* t = &infraimg->transform(); t; t = t->parent())
+            if (auto* attention = t->gameObject().GetComponent<engine::Animation>()) {
+                attention->SetEnabled(true);
+                break;
+            }
+    levelFog_ = engine::RenderSettings::Of(world()).fog;
+    ApplyInfraredView();
 
     AssignedTarget_RandomPostion(0);
     AssignedPlayer_RandomPostion(0);
@@ -105,6 +126,56 @@ void LevelsContoller::ActiveMainPlayer(engine::GameObject* player) {
     player->transform().SetPosition(post.position());
     player->transform().SetRotation(post.rotation());
     player->SetActive(true);
+}
+
+// ---- Infrared ---------------------------------------------------------------------------------
+
+void LevelsContoller::Infra_Active(engine::Button* btn) {
+    infra_btn = btn;
+    if (btn) {
+        btn->interactable = isInfrared;
+        if (auto* attention = btn->gameObject().GetComponent<engine::Animation>(); attention && attention->enabled()) {
+            attention->SetEnabled(false);
+            // The wiggle stops where it was: the button stands straight again.
+            btn->transform().SetLocalRotation(engine::Quat{1, 0, 0, 0});
+        }
+    }
+    Services::store().SetInt("Pressed", 1);
+    if (!isInfrared) levelFog_ = engine::RenderSettings::Of(world()).fog;
+    isInfrared = true;
+    ApplyInfraredView();
+    if (infraimg) infraimg->SetFillAmount(1);
+}
+
+void LevelsContoller::ApplyInfraredView() {
+    if (thermalFilter) thermalFilter->SetEnabled(isInfrared);
+    if (animalCamera) animalCamera->SetEnabled(isInfrared);
+    engine::RenderSettings::Of(world()).fog = isInfrared ? false : levelFog_;
+}
+
+void LevelsContoller::Update() {
+    if (!isInfrared) return;
+    const float dt = world().time().deltaTime();
+    infraTime -= dt;
+    if (infraimg) infraimg->SetFillAmount(infraimg->fillAmount() - dt / TempinfraTime);
+    if (infraTime < 0) {
+        infraTime = TempinfraTime;
+        isInfrared = false;
+        ApplyInfraredView();
+        StartSequence(CoolDown());
+        return;
+    }
+    // A bullet-camera shot switches the player's cameras, and the thermal one with them, off;
+    // the thermal view comes back with the player's view while the infrared lasts.
+    if (animalCamera && thermalFilter)
+        if (const auto* view = thermalFilter->gameObject().GetComponent<engine::Camera>())
+            animalCamera->SetEnabled(view->enabled());
+}
+
+engine::Sequence LevelsContoller::CoolDown() {
+    co_await engine::WaitSeconds(TempinfraTime);
+    // Only a button this scene remembered comes back.
+    if (engine::Button* button = infra_btn.get()) button->interactable = true;
 }
 
 } // namespace game

@@ -8,6 +8,14 @@
 //
 // It indexes its tables by the slot alone (GlobalScripts::CurrLevelIndex): slot n of either
 // mode is the same hunting level.
+//
+// It also runs the infrared view. Infra_Active (the infrared button) switches it on for
+// infraTime seconds of game time: the colour filter of the rifle view, the thermal camera that
+// draws the animals over everything, fog off (each animal's InfraredController swaps in its
+// glowing look). The button's bar drains meanwhile; when it is empty the view goes off, the
+// level's own fog comes back and the button stays disabled for as long again. Until the player
+// has used the button once ("Pressed" is 0) it plays its attention animation at level start.
+// The view is off when a hunting scene is created, whatever the last one left.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +24,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/StaticFields.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorFilter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -24,7 +37,9 @@ class LevelsContoller : public engine::Behaviour {
 public:
     /// The scene's hunting controller, set at creation.
     static inline engine::Ref<LevelsContoller> instance;
-    static void Statics(engine::StaticSet<LevelsContoller>& s) { s("instance", &instance); }
+    /// True while the infrared view is on; every InfraredController reads it.
+    static inline bool isInfrared = false;
+    static void Statics(engine::StaticSet<LevelsContoller>& s) { s("instance", &instance)("isInfrared", &isInfrared); }
 
     /// One flag per spawn point: 0 free, 1 taken. Built before the first frame, all 0.
     std::vector<std::int32_t> isallocated;
@@ -54,6 +69,22 @@ public:
     /// The post ActiveMainPlayer uses.
     int PlayerPosNo = 0;
 
+    /// The drain bar on the infrared button; it or its nearest ancestor carries the attention
+    /// animation.
+    engine::Ref<engine::Image> infraimg;
+    /// Seconds of infrared left; rests at the full duration while the view is off.
+    float infraTime = 5;
+    /// The full duration (copied from infraTime at creation), also the cool-down's length.
+    float TempinfraTime = 5;
+    /// The infrared button, remembered when it is pressed.
+    engine::Ref<engine::Button> infra_btn;
+    /// The button the scene binds to Infra_Active (it passes itself).
+    engine::Ref<engine::Button> infraButton;
+    /// The colour filter of the rifle view (on the player's camera).
+    engine::Ref<engine::ColorFilter> thermalFilter;
+    /// The second camera, which draws only the animals' thermal layer.
+    engine::Ref<engine::Camera> animalCamera;
+
     /// Slots 0..9 are hand-built; the slots from here on scatter their animals.
     static constexpr int kFirstScatteredSlot = 10;
 
@@ -69,6 +100,14 @@ public:
     void AssignedPlayer_RandomPostion(int TempIndex);
     /// Places `player` on post PlayerPosNo and activates it.
     void ActiveMainPlayer(engine::GameObject* player);
+    /// The infrared button's press: remembers `btn` and disables it (it stays enabled only when
+    /// the view is already on), ends its attention animation, stores "Pressed" = 1 and switches
+    /// the view on with a full bar.
+    void Infra_Active(engine::Button* btn);
+    /// The same, for the scene's binding of infraButton.
+    void Infra_ActiveFromButton() { Infra_Active(infraButton.get()); }
+    /// Switches the view's parts on or off by isInfrared (filter, thermal camera, fog).
+    void ApplyInfraredView();
 
     /// Which entry of TargetsObject slot `slot` uses: 0 for slot 3, 1 for slot 4, 7 for slot 6,
     /// 6 for slot 7, the slot itself otherwise.
@@ -80,16 +119,26 @@ public:
             "AllLevels", &L::AllLevels)("OpenGround", &L::OpenGround)("Total_TargetCount", &L::Total_TargetCount)(
             "MainPlayer", &L::MainPlayer)("TimeCount", &L::TimeCount)("TargetCount", &L::TargetCount)(
             "TargetsObject", &L::TargetsObject)("RandomPostions", &L::RandomPostions)(
-            "PlayerPostions", &L::PlayerPostions)("PlayerPosNo", &L::PlayerPosNo);
+            "PlayerPostions", &L::PlayerPostions)("PlayerPosNo", &L::PlayerPosNo)("infraimg", &L::infraimg)(
+            "infraTime", &L::infraTime)("TempinfraTime", &L::TempinfraTime)("infra_btn", &L::infra_btn)(
+            "infraButton", &L::infraButton)("thermalFilter", &L::thermalFilter)("animalCamera", &L::animalCamera);
+    }
+    static void Operations(engine::OperationSet<LevelsContoller>& o) {
+        o("Infra_Active", &LevelsContoller::Infra_ActiveFromButton);
     }
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
+    engine::Sequence CoolDown();
+
     /// The ground of this slot: its hand-built level, or the open ground of the scattered ones.
     engine::GameObject* ChosenGround() const;
+
+    bool levelFog_ = false;  // the level's own fog, given back when the view goes off
 };
 
 } // namespace game

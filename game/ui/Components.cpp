@@ -5,6 +5,8 @@
 #include "game/ui/GamePlayButton.h"
 #include "game/ui/GamePlayControls.h"
 #include "game/ui/GamePlay_UI_Handler.h"
+#include "game/ui/InfraredController.h"
+#include "game/ui/ThermalCamView.h"
 #include "game/ui/PanelButtonReports.h"
 #include "game/ui/TypingText.h"
 #include "game/ui/TypingText1.h"
@@ -14,6 +16,8 @@ namespace game {
 void RegisterUiComponents() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Add<GamePlay_UI_Handler>("GamePlay_UI_Handler");
+    registry.Add<InfraredController>("InfraredController");
+    registry.Add<ThermalCamView>("ThermalCamView");
     registry.Add<GamePlayButton>("GamePlayButton");
     registry.Add<GamePlayControls>("GamePlayControls");
     registry.Add<TypingText>("TypingText");

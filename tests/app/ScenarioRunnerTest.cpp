@@ -92,6 +92,7 @@ TEST(ScenarioFailures, EachCheckDescribesWhatItSaw) {
         {R"({"scene_loads": 2})", "1 scene loads so far"},
         {R"({"time_scale": 0.001})", "the time scale is 1.0"},
         {R"({"audio_paused": true})", "audio is not paused"},
+        {R"({"fog": false})", "the fog is on"},
         {R"({"global": {"GameStarted": true}})", "GameStarted is false"},
         {R"({"time_left": 59})", "the level timer has 60.0 s left"},
     };
