@@ -6,6 +6,8 @@
 #include "game/level/Game_Controller.h"
 #include "game/level/MissionController.h"
 #include "game/level/ObjectiveHandler.h"
+#include "game/level/OpeningFlight.h"
+#include "game/level/ShownWithLevel.h"
 #include "game/level/LevelsContoller.h"
 #include "game/level/Timer.h"
 #include "game/level/start.h"
@@ -18,6 +20,8 @@ void RegisterLevelComponents() {
     registry.Add<GamePlay_Script>("GamePlay_Script");
     registry.Add<MissionController>("MissionController");
     registry.Add<ObjectiveHandler>("ObjectiveHandler");
+    registry.Add<OpeningFlight>("OpeningFlight");
+    registry.Add<ShownWithLevel>("ShownWithLevel");
     registry.Add<start>("start");
     registry.Add<Timer>("Timer");
     registry.Add<EnvironmentChoice>("EnvironmentChoice");

@@ -40,9 +40,9 @@ void ShowOnly(const ObjectList& objects, int shown) {
 
 bool ActiveInScene(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
-/// The helicopter of a level slot's scripted opening: slot n starts helicopter (n + 12) mod 15.
-int OpeningHelicopter(int slot) { return (slot + 12) % GlobalScripts::kSlotsPerMode; }
 } // namespace
+
+int GamePlay_UI_Handler::OpeningHelicopter(int slot) { return (slot + 12) % GlobalScripts::kSlotsPerMode; }
 
 void GamePlay_UI_Handler::Fields(engine::FieldSet<GamePlay_UI_Handler>& f) {
     using H = GamePlay_UI_Handler;

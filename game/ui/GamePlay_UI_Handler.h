@@ -83,6 +83,9 @@ public:
     /// Targets created after the level started (a mission's copies) must die too: each target
     /// (DamageManager) in `created`, active or not, adds one to the targets left.
     static void CountCreatedTargets(const engine::GameObject& created);
+    /// The helicopter (index into Game_Controller's list) a level slot's scripted opening
+    /// starts: slot n starts helicopter (n + 12) mod 15.
+    static int OpeningHelicopter(int slot);
     /// The targets placed under a level's root: every DamageManager in its tree, active or not (a
     /// target shown later must die too). Civilians and props carry none.
     static int PlacedTargets(const engine::GameObject& levelRoot);

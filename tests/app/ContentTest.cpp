@@ -13,6 +13,7 @@
 #include "game/damage/HitDamageZone.h"
 #include "game/damage/Hit_Civilian.h"
 #include "game/level/Game_Controller.h"
+#include "game/level/OpeningFlight.h"
 #include "game/level/Timer.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "game/ui/PanelButtonReports.h"
@@ -174,6 +175,29 @@ TEST_F(GamePlayScene, EveryPersonWhoIsNoTargetFailsTheLevelWhenShot) {
             EXPECT_NE(dynamic_cast<const game::Hit_Civilian*>(zone), nullptr) << engine::PathOf(zone->gameObject());
         }
     }
+}
+
+TEST_F(GamePlayScene, TheModesSetUpAndTheOpeningsHelicopterGoWithTheLevelInPlay) {
+    // No stored mode: the second mode's first level.
+    host.Frame();
+    host.Frame();
+    engine::World& world = host.world();
+    EXPECT_NE(world.Find("Env_Mode2"), nullptr);
+    EXPECT_EQ(world.Find("Env_Mode1"), nullptr);
+    EXPECT_FALSE(world.FindIncludingInactive("Civilians_Mode1")->activeSelf());
+    ASSERT_TRUE(world.FindIncludingInactive("Civilians_Mode2")->activeSelf());
+    for (int i = 15; i < 30; ++i) {
+        const std::string part = "Civilians_Mode2/Ambient_" + std::to_string(i);
+        EXPECT_EQ(world.FindIncludingInactive(part)->activeInHierarchy(), i == 15) << part;
+    }
+    const game::Game_Controller& controller = *game::Game_Controller::instance;
+    const auto* flight = world.FindObjectOfType<game::OpeningFlight>();
+    ASSERT_NE(flight, nullptr);
+    ASSERT_EQ(flight->posts.size(), 30u);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(flight->posts[i]->IsChildOf(controller.all_Levels[i]->transform())) << "helicopter post " << i;
+    // Slot 0 opens with helicopter 12, over level 15.
+    EXPECT_EQ(controller.helycopter[12]->transform().position(), flight->posts[15]->position());
 }
 
 } // namespace

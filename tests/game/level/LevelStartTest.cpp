@@ -4,6 +4,8 @@
 #include "engine/render/RenderSettings.h"
 #include "game/level/GamePlay_Script.h"
 #include "game/level/Game_Controller.h"
+#include "game/level/OpeningFlight.h"
+#include "game/level/ShownWithLevel.h"
 #include "game/level/start.h"
 #include "game/state/GlobalScripts.h"
 #include "tests/game/services/TestGame.h"
@@ -118,6 +120,59 @@ TEST_F(LevelStart, TheReducedScriptOnlyMovesThePlayer) {
     EXPECT_EQ(script.tempLevel, 18);
     ExpectSamePose(player.transform(), playerPosts[18]->transform());
     ExpectOnlyActive(-1);
+}
+
+// ---- The opening's helicopter and the mode's civilians ------------------------------------------
+
+// The helicopter a slot's opening starts ((slot + 12) mod 15) goes to the chosen level's post,
+// in either mode; the other helicopters stay where they are.
+TEST_F(LevelStart, TheOpeningsHelicopterWaitsAtTheChosenLevelsPost) {
+    struct Case {
+        int mode, slot, helicopter, level;
+    };
+    for (const Case& c : {Case{1, 3, 0, 3}, Case{2, 3, 0, 18}, Case{2, 14, 11, 29}, Case{1, 0, 12, 0}}) {
+        test::TestGame g;
+        g.store.SetInt("Mode", c.mode);
+        GlobalScripts::CurrLevelIndex = c.slot;
+        GameObject& holder = g.world.CreateObject("GameController");
+        holder.SetActive(false);
+        auto& controller = holder.AddComponent<Game_Controller>();
+        auto& flight = holder.AddComponent<OpeningFlight>();
+        for (int k = 0; k < 15; ++k) controller.helycopter.emplace_back(&g.world.CreateObject("Helicopter_" + std::to_string(k)));
+        for (int i = 0; i < 30; ++i) {
+            GameObject& post = g.world.CreateObject("HelicopterPost_" + std::to_string(i));
+            post.transform().SetPosition({i * 100.0f, 45, 120});
+            post.transform().SetEulerAngles({0, 2.0f * i, 0});
+            flight.posts.emplace_back(&post.transform());
+        }
+        holder.SetActive(true);
+        g.Frames(1);
+        for (int k = 0; k < 15; ++k) {
+            const engine::Transform& moved = controller.helycopter[k]->transform();
+            if (k == c.helicopter) {
+                ExpectSamePose(moved, *flight.posts[c.level]);
+            } else {
+                EXPECT_EQ(moved.position(), Vec3(0)) << "mode " << c.mode << " slot " << c.slot << ": helicopter " << k;
+            }
+        }
+    }
+}
+
+// A part of a mode's civilian group stays only while its level is the one in play.
+TEST_F(LevelStart, AmbientPeopleStayOnlyWithTheirLevel) {
+    game.store.SetInt("Mode", 1);
+    GlobalScripts::CurrLevelIndex = 4;
+    GameObject& group = game.world.CreateObject("Civilians");
+    group.SetActive(false);
+    for (int i : {3, 4}) {
+        GameObject& part = game.world.CreateObject("Ambient_" + std::to_string(i), &group.transform());
+        part.AddComponent<ShownWithLevel>().level = levels[i];
+    }
+    AddController();
+    group.SetActive(true);  // the mode's group is shown as the level starts
+    game.Frames(2);
+    EXPECT_FALSE(game.Active("Civilians/Ambient_3"));
+    EXPECT_TRUE(game.Active("Civilians/Ambient_4"));
 }
 
 // ---- Environment by mode --------------------------------------------------------------------
