@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/menu/CameraLookSc.h"
 #include "game/menu/Guns_Selection.h"
+#include "game/menu/HuntingSelection.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenuScript.h"
 #include "game/menu/ModeSelection.h"
@@ -18,6 +19,7 @@ void RegisterMenuComponents() {
     registry.Add<MainMenuScript>("MainMenuScript");
     registry.Add<ModeSelection>("ModeSelection");
     registry.Add<LevelSelection>("LevelSelection");
+    registry.Add<HuntingSelection>("HuntingSelection");
     registry.Add<Guns_Selection>("Guns_Selection");
     registry.Add<SettingPanel>("SettingPanel");
     registry.Add<CameraLookSc>("CameraLookSc");

@@ -9,6 +9,7 @@
 #include "game/services/CustomAnalytics.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/HuntingRoad.h"
 
 namespace game {
 namespace {
@@ -32,7 +33,7 @@ void MainMenuScript::Fields(engine::FieldSet<MainMenuScript>& f) {
         "Morebtn", &M::Morebtn, engine::FieldFlags::Required)("ExitBtn", &M::ExitBtn, engine::FieldFlags::Required)(
         "PrivacyBtn", &M::PrivacyBtn, engine::FieldFlags::Required)(
         "ButtonClickSound", &M::ButtonClickSound, engine::FieldFlags::Required)("SettingsPanel", &M::SettingsPanel)(
-        "HuntingBtn", &M::HuntingBtn)("LoadErrorPanel", &M::LoadErrorPanel)("CashText", &M::CashText);
+        "HuntingBtn", &M::HuntingBtn)("HuntingPanel", &M::HuntingPanel)("LoadErrorPanel", &M::LoadErrorPanel)("CashText", &M::CashText);
 }
 
 void MainMenuScript::Operations(engine::OperationSet<MainMenuScript>& o) {
@@ -44,7 +45,7 @@ void MainMenuScript::Operations(engine::OperationSet<MainMenuScript>& o) {
         "OnRateButtonClicked", &M::OnRateButtonClicked)("OnMoreButtonClicked", &M::OnMoreButtonClicked)(
         "OnReset", &M::OnReset)("OnClickNewGame", &M::OnClickNewGame)("OnClickContinue", &M::OnClickContinue)(
         "startScene", &M::startScene)("OnClickSettings", &M::OnClickSettings)("OnCloseSettings", &M::OnCloseSettings)(
-        "OnHuntingButtonClicked", &M::OnHuntingButtonClicked)("OnLoadErrorBack", &M::OnLoadErrorBack)("OnOK", &M::OnOK);
+        "OnHuntingButtonClicked", &M::OnHuntingButtonClicked)("LoadHunting", &M::LoadHunting)("OnLoadErrorBack", &M::OnLoadErrorBack)("OnOK", &M::OnOK);
 }
 
 void MainMenuScript::PlayClickSound() {
@@ -65,7 +66,13 @@ void MainMenuScript::Awake() {
 }
 
 void MainMenuScript::Start() {
-    if (NextLevel) {
+    if (HuntingRoad::ReturnToChoice && HuntingPanel) {
+        // A won hunting level's Next: back to the hunting level choice.
+        SetActive(MainMenuPanel, false);
+        SetActive(LevelSelection, false);
+        SetActive(HuntingPanel, true);
+        HuntingRoad::ReturnToChoice = false;
+    } else if (NextLevel) {
         SetActive(MainMenuPanel, false);
         SetActive(MODE_SELECTION, true);
         Advertising::HideIconAdvert();
@@ -232,9 +239,22 @@ void MainMenuScript::OnOK() {
 
 void MainMenuScript::OnHuntingButtonClicked() {
     if (loadRunning_ || !world().HasScene(kHuntingScene)) return;
+    if (!HuntingPanel) {
+        LoadHunting();
+        return;
+    }
+    SetActive(MainMenuPanel, false);
+    SetActive(HuntingPanel, true);
+    Advertising::HideIconAdvert();
+    PlayClickSound();
+}
+
+void MainMenuScript::LoadHunting() {
+    if (loadRunning_ || !world().HasScene(kHuntingScene)) return;
     SetAudioPaused(true);
     SetActive(loading, true);
     SetActive(MainMenuPanel, false);
+    SetActive(HuntingPanel, false);
     PlayClickSound();
     BeginLoad(kHuntingScene);
 }

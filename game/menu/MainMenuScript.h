@@ -71,6 +71,10 @@ public:
     engine::Ref<engine::GameObject> SettingsPanel;
     /// Button of the hunting road; shown only while the content has the hunting scene. Optional.
     engine::Ref<engine::GameObject> HuntingBtn;
+    /// The hunting level choice (carries HuntingSelection), opened by the hunting button and
+    /// opened at once when a won hunting level led back here. Optional: without it the button
+    /// loads the hunting scene straight away.
+    engine::Ref<engine::GameObject> HuntingPanel;
     /// Shown when a full bar has waited kLoadTimeout for the load; its button goes back. Optional.
     engine::Ref<engine::GameObject> LoadErrorPanel;
     /// The balance, "$ " + "Coins", on every panel; optional.
@@ -106,7 +110,11 @@ public:
     void startScene();
     void OnClickSettings();
     void OnCloseSettings();
+    /// The hunting button: opens the hunting level choice (or, without one, loads the hunting
+    /// scene).
     void OnHuntingButtonClicked();
+    /// Shows the loading screen and loads the hunting scene (the hunting choice's start).
+    void LoadHunting();
     /// The error panel's way back: the main panel, sound on, ready to start again.
     void OnLoadErrorBack();
     /// Called by the level panel's start: shows the loading screen and loads "Game_Play".
