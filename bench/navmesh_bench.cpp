@@ -1,7 +1,11 @@
 // Navigation costs on the game's own levels:
 //   - building a level's nav mesh at load from its colliders (what a level without a bake pays),
 //   - making a level's mesh ready from its bake (what every level pays; goal: at most 50 ms),
-//   - 50 agents walking one level, per frame (goal: at most 0.1 ms of CPU).
+//   - 50 agents walking one level, per frame (goal: at most 0.1 ms of CPU),
+//   - 10 of the game's animated people running a route over level 1's mesh, per frame, against
+//     the same world without them: agents, path followers, animators and the hit zones that
+//     follow their bones into physics (goal: at most 0.3 ms of CPU; people_bench adds what
+//     gathering their bones for drawing costs).
 //
 //   navmesh_bench [frames]   (default 3000 frames of the 50 agents)
 
@@ -12,7 +16,9 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Template.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -20,6 +26,8 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/WaypointMover.h"
+#include "game/GameContent.h"
 #include "engine/store/MemoryStore.h"
 
 namespace {
@@ -39,6 +47,47 @@ double MedianMs(int repeats, F&& f) {
 }
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+/// CPU seconds per frame of a world holding `people` runners on level 1's baked mesh.
+double RunningPeopleFrame(int people, int frames) {
+    engine::World world;
+    for (const std::string& error : game::LoadGameContent(world, kContent)) std::fprintf(stderr, "%s\n", error.c_str());
+    engine::GameObject& level = world.CreateObject("Level_01");
+    level.transform().SetPosition({300, 0, 0});
+    level.AddComponent<engine::NavMeshSurface>().bake = "Level_01";
+    const char* const kinds[] = {"Target_Person", "Civilian_Woman", "Target_Guard", "Civilian", "Target_Dealer", "Target_Jacket"};
+    std::vector<engine::Ref<engine::Transform>> route;
+    for (const engine::Vec3& p : {engine::Vec3(290, 0, 20), engine::Vec3(320, 0, 120)}) {
+        engine::GameObject& point = world.CreateObject("Point", &level.transform());
+        point.transform().SetPosition(p);
+        route.emplace_back(&point.transform());
+    }
+    for (int i = 0; i < people; ++i) {
+        std::shared_ptr<const engine::Template> kind = world.FindTemplate(kinds[i % 6]);
+        engine::GameObject& person =
+            world.Instantiate(*kind, {295.0f + 2.0f * static_cast<float>(i), 0, 30}, engine::Quat(1, 0, 0, 0), &level.transform());
+        engine::NavMeshAgent& agent = person.AddComponent<engine::NavMeshAgent>();
+        agent.speed = 4;
+        engine::WaypointMover& path = person.AddComponent<engine::WaypointMover>();
+        path.waypoints = route;
+        path.loop = true;
+        if (auto* animator = person.GetComponent<engine::Animator>()) animator->SetBool("Run", true);
+    }
+    for (int f = 0; f < 60; ++f) world.Tick(1.0 / 60.0);  // into their stride
+    for (engine::NavMeshAgent* agent : world.FindObjectsOfType<engine::NavMeshAgent>())
+        if (!agent->hasPath()) std::fprintf(stderr, "navmesh_bench: a runner has no path\n");
+    const double start = CpuSeconds();
+    for (int f = 0; f < frames; ++f) world.Tick(1.0 / 60.0);
+    return (CpuSeconds() - start) / frames;
+}
+
+void PeopleRunning(int frames) {
+    game::RegisterAllComponents();
+    const double none = RunningPeopleFrame(0, frames);
+    const double ten = RunningPeopleFrame(10, frames);
+    std::printf("%-58s %9.4f ms  (%.4f ms with 10, %.4f ms without)\n", "10 animated people running, CPU per frame",
+                (ten - none) * 1000, ten * 1000, none * 1000);
+}
 
 } // namespace
 
@@ -110,5 +159,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%-58s %9.4f ms  (%d new destinations planned outside the timing)\n", "50 agents walking, CPU per frame",
                 seconds * 1000 / frames, replans);
+    PeopleRunning(frames);
     return 0;
 }
