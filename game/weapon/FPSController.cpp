@@ -176,7 +176,10 @@ void FPSController::HideGun(bool visible) {
 void FPSController::gunViewZoom() {
     if (GunView) GunView->SetEnabled(false);
     if (!Gun::instance) return;
-    const bool zooming = Gun::instance->Zooming;
+    // A shot fired within the delay may have started the bullet camera (the player's view is off):
+    // the scope's overlay stays hidden over it, and the end of the shot brings it back.
+    const bool bulletCamera = FPSCamera && !FPSCamera->enabled();
+    const bool zooming = Gun::instance->Zooming && !bulletCamera;
     SetObjectActive(Gun::instance->crossHairOwnUse.get(), zooming);
     SetObjectActive(Gun::instance->mainSlider.get(), zooming);
 }

@@ -45,6 +45,21 @@ TEST_F(GunLaunchTest, AGreenAimDotHandsTheViewToTheFollowCameraInSlowMotion) {
     EXPECT_EQ(followView->transform().rotation(), followStart->transform().rotation());
 }
 
+TEST_F(GunLaunchTest, AScopeRaisedJustBeforeTheShotStaysOffThroughTheBulletCamera) {
+    // Raising the scope switches the gun view off 0.3 s of game time later and then shows the scope's
+    // overlay; a shot within those 0.3 s hides it for the bullet camera, and it has to stay hidden.
+    rifle.Zooming = true;
+    world.Tick(rig::kFrame);
+    ASSERT_GT(world.scheduler().pendingCalls(), 0u);
+    AimAtTarget();
+    rifle.Shoot();
+    RunGame(0.31);
+    ASSERT_TRUE(followCamera->enabled());
+    EXPECT_FALSE(gunCamera->enabled());
+    EXPECT_FALSE(crossHair->gameObject().activeSelf());
+    EXPECT_FALSE(slider->gameObject().activeSelf());
+}
+
 TEST_F(GunLaunchTest, TheGlideAndTheLaunchStepsRunInGameTime) {
     AimAtTarget();
     const engine::Vec3 end = followEnd->transform().position();
