@@ -6,6 +6,7 @@
 
 #include "app/EventRecorder.h"
 #include "app/GameHost.h"
+#include "app/LevelPictures.h"
 #include "app/NavMeshBaking.h"
 #include "app/LevelBot.h"
 #include "app/ScenarioRunner.h"
@@ -184,11 +185,19 @@ int RunWindowBotMode(const AppOptions& options) {
     return 0;
 }
 
+int RunLevelPicturesMode(const AppOptions& options) {
+    const LevelPicturesReport report = WriteLevelPictures(options.contentDir);
+    for (const std::string& line : report.written) std::printf("wrote %s\n", line.c_str());
+    for (const std::string& line : report.errors) std::fprintf(stderr, "sniper: %s\n", line.c_str());
+    return report.errors.empty() ? 0 : 2;
+}
+
 } // namespace
 
 int RunApp(const AppOptions& options) {
     try {
         if (options.bakeNavMesh) return RunBakeMode(options);
+        if (options.levelPictures) return RunLevelPicturesMode(options);
         if (!options.scenario.empty()) return RunScenarioMode(options, options.scenario, false);
         if (options.bot) return options.headless ? RunBotMode(options) : RunWindowBotMode(options);
         if (options.headless && !options.scene.empty()) return RunSceneMode(options);

@@ -47,6 +47,8 @@ struct AppOptions {
     /// "post" (the view from the player's post as play starts) or "scope" (through the scope,
     /// the crosshair on the first target).
     std::string shotAt;
+    /// --level-pictures: draws the level panel's pictures into the content folder and stops.
+    bool levelPictures = false;
 };
 
 /// Runs what the options ask for; returns the process exit code (0 fine, 1 a scenario step

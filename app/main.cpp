@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     cli.add_option("--shot-at", options.shotAt, "With --bot and --screenshot: post or scope instead of --at-frame")
         ->check(CLI::IsMember({"post", "scope"}))
         ->needs(screenshot);
+    cli.add_flag("--level-pictures", options.levelPictures, "Draw the level panel's pictures into the content folder");
     cli.add_option("--content", options.contentDir, "Content folder (scenes, templates, scenarios)")
         ->check(CLI::ExistingDirectory);
     try {
