@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/SkyGradient.h"
 
 namespace engine {
 
@@ -99,7 +100,8 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
     };
     if (!build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, mesh_.program)) return false;
     if (!build("skinned mesh", shaders::kSkinnedMeshVertex, shaders::kMeshFragment, skinned_.program)) return false;
-    if (!build("sky", shaders::kSkyVertex, shaders::kSkyFragment, sky_.program)) return false;
+    if (!build("sky gradient", shaders::kSkyVertex, shaders::kSkyGradientFragment, skyGradient_.program)) return false;
+    if (!build("sky panorama", shaders::kSkyVertex, shaders::kSkyFragment, skyPanorama_.program)) return false;
     if (!build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, unlit_.program)) return false;
     if (!build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, overlay_.program)) return false;
 
@@ -118,10 +120,12 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         p->fog = m.Uniform("uFog");
         p->joints = m.Uniform("uJoints");
     }
-    sky_.inverseViewProjection = sky_.program.Uniform("uInverseViewProjection");
-    sky_.cameraPosition = sky_.program.Uniform("uCameraPosition");
-    sky_.color = sky_.program.Uniform("uColor");
-    sky_.texture = sky_.program.Uniform("uTexture");
+    for (SkyProgram* p : {&skyGradient_, &skyPanorama_}) {
+        p->inverseViewProjection = p->program.Uniform("uInverseViewProjection");
+        p->cameraPosition = p->program.Uniform("uCameraPosition");
+        p->color = p->program.Uniform("uColor");
+        p->texture = p->program.Uniform("uTexture");
+    }
     unlit_.viewProjection = unlit_.program.Uniform("uViewProjection");
     unlit_.color = unlit_.program.Uniform("uColor");
     unlit_.texture = unlit_.program.Uniform("uTexture");
@@ -216,9 +220,10 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera) {
     glEnable(GL_SCISSOR_TEST);
     glViewport(r.x, r.y, r.width, r.height);
     glScissor(r.x, r.y, r.width, r.height);
-    ClearViewport(frame, camera);
+    ClearViewport(camera);
     const Mat4 viewProjection = camera.projection * camera.view;
     DrawOpaque(frame, camera, viewProjection);
+    if (camera.clear == ClearFlags::Sky && frame.sky) DrawSky(*frame.sky, camera);
     DrawTransparent(frame, camera, viewProjection);
     DrawLinesAndParticles(frame, camera, viewProjection);
     if (offscreen_ && ImageEffects::Wanted(camera)) {
@@ -226,17 +231,11 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera) {
     }
 }
 
-void Renderer::ClearViewport(const RenderFrame& frame, const CameraView& camera) {
+void Renderer::ClearViewport(const CameraView& camera) {
     glDepthMask(GL_TRUE);
     const Color& bg = camera.background;
     switch (camera.clear) {
-    case ClearFlags::Sky:
-        if (frame.sky) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(*frame.sky, camera);
-            break;
-        }
-        [[fallthrough]];
+    case ClearFlags::Sky:  // the sky itself comes after the opaque meshes
     case ClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -247,22 +246,36 @@ void Renderer::ClearViewport(const RenderFrame& frame, const CameraView& camera)
 }
 
 void Renderer::DrawSky(const Material& sky, const CameraView& camera) {
-    glDisable(GL_DEPTH_TEST);
+    // Only where the depth buffer still holds the far plane: no mesh covers the pixel.
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.program.id());
+    const Texture* gradient = sky.texture ? SkyGradientOf(*sky.texture) : nullptr;
+    const SkyProgram& p = gradient || !sky.texture ? skyGradient_ : skyPanorama_;
+    glUseProgram(p.program.id());
     const Mat4 inverse = glm::inverse(camera.projection * camera.view);
-    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(camera.position));
-    glUniform4f(sky_.color, sky.color.r, sky.color.g, sky.color.b, sky.color.a);
-    glUniform1i(sky_.texture, 0);
+    glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(camera.position));
+    glUniform4f(p.color, sky.color.r, sky.color.g, sky.color.b, sky.color.a);
+    glUniform1i(p.texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, cache_.Get(sky.texture.get()));
+    glBindTexture(GL_TEXTURE_2D, cache_.Get(gradient ? gradient : sky.texture.get()));
     glBindVertexArray(emptyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
+}
+
+const Texture* Renderer::SkyGradientOf(const Texture& panorama) {
+    SkyGradientCache& c = skyCache_;
+    if (c.source != panorama.id() || c.version != panorama.version()) {
+        c.source = panorama.id();
+        c.version = panorama.version();
+        c.usable = IsVerticalGradient(panorama);
+        if (c.usable) c.gradient = SkyGradientByHeight(panorama);
+    }
+    return c.usable ? &c.gradient : nullptr;
 }
 
 // ---- Meshes -----------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3 core (and nothing an OpenGL ES 3.0 device lacks).
 //
-// Per camera, in depth order: clear (sky, colour, depth or nothing) inside its viewport, opaque
-// meshes sorted by material then mesh (one draw each, culled by layer mask and view volume),
-// see-through meshes far to near, lines and trails, particles, then the camera's image effects.
+// Per camera, in depth order: clear (colour and depth, depth or nothing) inside its viewport,
+// opaque meshes sorted by material then mesh (one draw each, culled by layer mask and view
+// volume), the sky where no mesh was drawn (at the far plane, behind the depth test, so covered
+// pixels cost nothing), see-through meshes far to near, lines and trails, particles, then the
+// camera's image effects.
 // Last, the flat overlay across the whole drawable.
 // While any camera of the frame has an image effect, cameras draw into an offscreen picture that
 // is copied to the window at the end; otherwise they draw into the window directly.
@@ -53,7 +55,7 @@ private:
     void BeginFrame(const RenderFrame& frame);
     void SortMeshes(const RenderFrame& frame);
     void DrawCamera(const RenderFrame& frame, const CameraView& camera);
-    void ClearViewport(const RenderFrame& frame, const CameraView& camera);
+    void ClearViewport(const CameraView& camera);
     void DrawSky(const Material& sky, const CameraView& camera);
     struct MeshProgram;
     void UseMeshProgram(const MeshProgram& program, const RenderFrame& frame, const CameraView& camera,
@@ -79,7 +81,20 @@ private:
     struct SkyProgram {
         ShaderProgram program;
         int inverseViewProjection, cameraPosition, color, texture;
-    } sky_;
+    };
+    /// A vertical gradient, read by the height of the view direction.
+    SkyProgram skyGradient_;
+    /// Any other picture, read by longitude and elevation.
+    SkyProgram skyPanorama_;
+    /// The sky material's picture resampled by height (see SkyGradient.h), remade when it changes.
+    struct SkyGradientCache {
+        std::uint64_t source = 0;
+        std::uint64_t version = 0;
+        bool usable = false;
+        Texture gradient;
+    } skyCache_;
+    /// The resampled gradient of `panorama`, or nullptr when it is no vertical gradient.
+    const Texture* SkyGradientOf(const Texture& panorama);
     struct UnlitProgram {
         ShaderProgram program;
         int viewProjection, color, texture;

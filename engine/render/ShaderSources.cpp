@@ -71,28 +71,47 @@ void main() {
 }
 )";
 
+// The sky is drawn after the opaque meshes, at the far plane, where the depth test finds nothing
+// drawn. The view direction is interpolated from the corners (it is linear across the screen).
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
+// A panorama: longitude across, elevation down.
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float kPi = 3.14159265;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vDirection);
     vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * kPi) + 0.5, 0.5 - asin(clamp(dir.y, -1.0, 1.0)) / kPi);
     fragColor = vec4(uColor.rgb * texture(uTexture, uv).rgb, 1.0);
+}
+)";
+
+// A gradient by the height of the unit view direction, h: its rows run along
+// sign(h) (1 - sqrt(1 - |h|)), which follows the elevation closely from the horizon to the poles,
+// from straight up at the top to straight down at the bottom.
+const char* const kSkyGradientFragment = R"(
+in vec3 vDirection;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    float height = vDirection.y * inversesqrt(dot(vDirection, vDirection));
+    float along = sign(height) * (1.0 - sqrt(max(1.0 - abs(height), 0.0)));
+    fragColor = vec4(uColor.rgb * texture(uTexture, vec2(0.5, 0.5 - 0.5 * along)).rgb, 1.0);
 }
 )";
 

@@ -12,6 +12,7 @@ extern const char* const kSkinnedMeshVertex;
 /// The sky: a full-viewport triangle coloured by view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSkyGradientFragment;
 /// Lines, trails and particles: vertex colour x material colour x texture, no lighting.
 extern const char* const kUnlitVertex;
 extern const char* const kUnlitFragment;

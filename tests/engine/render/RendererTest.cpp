@@ -1,6 +1,8 @@
 // Drawn pixels of hand-made frames: cameras, meshes, sky, fog, lines, particles, image effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -141,6 +143,102 @@ TEST_F(RendererTest, SkyMaterialColoursTheBackground) {
     pixel = PixelAt(DrawAndCapture(), 5, 5);
     EXPECT_NEAR(pixel.r, 230, 2);
     EXPECT_NEAR(pixel.b, 26, 2);
+}
+
+namespace {
+
+/// The sky's colour seen through pixel (x, y) (row 0 at the top): the panorama's filtered,
+/// wrapped texel at the view direction's longitude and elevation, times the material's colour.
+Rgb SkyReference(const engine::CameraView& camera, const Material& sky, int width, int height, int x, int y) {
+    const engine::Texture& picture = *sky.texture;
+    const float ndcX = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2 - 1;
+    const float ndcY = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2;
+    const engine::Vec4 far = glm::inverse(camera.projection * camera.view) * engine::Vec4{ndcX, ndcY, 1, 1};
+    const Vec3 dir = glm::normalize(Vec3(far) / far.w - camera.position);
+    const float u = std::atan2(dir.x, dir.z) / (2 * engine::math::kPi) + 0.5f;
+    const float v = 0.5f - std::asin(dir.y) / engine::math::kPi;
+    const auto wrap = [](int i, int n) { return ((i % n) + n) % n; };
+    const float fx = u * static_cast<float>(picture.width()) - 0.5f;
+    const float fy = v * static_cast<float>(picture.height()) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx));
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0);
+    const float ty = fy - static_cast<float>(y0);
+    float rgb[3] = {0, 0, 0};
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const float w = (dx ? tx : 1 - tx) * (dy ? ty : 1 - ty);
+            const Color c = picture.At(wrap(x0 + dx, picture.width()), wrap(y0 + dy, picture.height()));
+            rgb[0] += c.r * w;
+            rgb[1] += c.g * w;
+            rgb[2] += c.b * w;
+        }
+    const auto byte = [](float f) { return static_cast<int>(f * 255 + 0.5f); };
+    return {byte(rgb[0] * sky.color.r), byte(rgb[1] * sky.color.g), byte(rgb[2] * sky.color.b)};
+}
+
+} // namespace
+
+TEST_F(RendererTest, SkyPictureMatchesTheLookUpByDirectionBehindTheScene) {
+    // Rows of sharp steps (the seam between bottom and top included), drawn with colour; one
+    // picture alike across (a vertical gradient) and one that changes along its columns too.
+    const auto picture = [](bool acrossToo) {
+        auto texture = std::make_shared<engine::Texture>(8, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 8; ++x)
+                texture->Set(x, y, {(y * 37 % 32) / 31.0f, y < 16 ? 0.9f : 0.2f, acrossToo ? x / 7.0f : 0.5f, 1});
+        return texture;
+    };
+    struct Case {
+        const char* what;
+        bool acrossToo;
+        Vec3 euler;
+    };
+    for (const Case& c : {Case{"gradient, looking up", false, {-50, 20, 0}}, Case{"gradient, looking down", false, {60, -70, 0}},
+                          Case{"gradient, rolled", false, {-10, 200, 30}}, Case{"panorama", true, {-20, 100, 0}}}) {
+        SCOPED_TRACE(c.what);
+        Material sky = Solid(Color{0.9f, 0.8f, 1, 1});
+        sky.texture = picture(c.acrossToo);
+        engine::CameraView camera = Camera({3, 1, -2}, engine::math::Euler(c.euler), 70);
+        camera.clear = engine::ClearFlags::Sky;
+        frame_.cameras = {camera};
+        frame_.sky = &sky;
+        frame_.meshes.clear();
+        const engine::Texture image = DrawAndCapture();
+        int worst = 0, over = 0;
+        for (int y = 0; y < frame_.height; ++y)
+            for (int x = 0; x < frame_.width; ++x) {
+                const Rgb want = SkyReference(camera, sky, frame_.width, frame_.height, x, y);
+                const Rgb got = PixelAt(image, x, y);
+                const int d = std::max({std::abs(want.r - got.r), std::abs(want.g - got.g), std::abs(want.b - got.b)});
+                worst = std::max(worst, d);
+                over += d > 3 ? 1 : 0;
+            }
+        // Across the panorama's seam (behind the camera's back) the GPU's longitude jumps.
+        EXPECT_LE(over, c.acrossToo ? frame_.width * frame_.height / 500 : 0) << "worst " << worst;
+    }
+
+    // Meshes keep their pixels; see-through ones blend over the sky.
+    Material sky = Solid(Color{0.2f, 0.4f, 0.8f, 1});
+    Material red = Solid(Color::Red());
+    Material glass = Solid(Color{1, 1, 1, 0.5f});
+    glass.emission = Color::White();
+    ASSERT_TRUE(glass.transparent());
+    engine::CameraView camera = Camera();
+    camera.clear = engine::ClearFlags::Sky;
+    frame_.cameras = {camera};
+    frame_.sky = &sky;
+    frame_.meshes = {Box(red, {0, 0, 5}), Box(glass, {-1.5f, 0, 4}, Vec3{0.5f})};
+    const engine::Texture image = DrawAndCapture();
+    const Rgb box = PixelAt(image, cx(), cy());
+    EXPECT_GT(box.r, 150) << box;
+    EXPECT_LT(box.b, 20) << box;
+    const int glassX = static_cast<int>(
+        engine::projection::WorldToScreen({-1.5f, 0, 3.75f}, {0, 0, 0}, {1, 0, 0, 0}, 60, camera.viewport).x);
+    const Rgb blended = PixelAt(image, glassX, cy());
+    EXPECT_NEAR(blended.r, (51 + 255) / 2, 12) << blended;
+    EXPECT_NEAR(blended.b, (204 + 255) / 2, 12) << blended;
+    EXPECT_NEAR(PixelAt(image, 3, 3).b, 204, 2);
 }
 
 TEST_F(RendererTest, CameraSkipsLayersOutsideItsMask) {
