@@ -1,14 +1,18 @@
 // The sniper executable: parses the options and hands them to the app.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "app/App.h"
+#include "app/BuildInfo.h"
+#include "app/ContentLocation.h"
 
 int main(int argc, char** argv) {
     app::AppOptions options;
-    options.contentDir = SNIPER_CONTENT_DIR;
     std::uint64_t seed = 0;
 
     CLI::App cli{"A first-person sniper game."};
+    cli.set_version_flag("--version", std::string("sniper ") + app::kVersion + " (commit " + app::kCommit + ")");
     auto* headless = cli.add_flag("--headless", options.headless, "Run without a window, on a simulated clock");
     auto* scene = cli.add_option("--scene", options.scene, "Open this scene (default Game_Play); with --headless, run it");
     cli.add_option("--frames", options.frames, "Frames to run with --headless --scene (default 600)")
@@ -35,13 +39,21 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"post", "scope"}))
         ->needs(screenshot);
     cli.add_flag("--level-pictures", options.levelPictures, "Draw the level panel's pictures into the content folder");
-    cli.add_option("--content", options.contentDir, "Content folder (scenes, templates, scenarios)")
-        ->check(CLI::ExistingDirectory);
+    std::filesystem::path content;
+    cli.add_option("--content", content,
+                   "Content folder (scenes, templates, scenarios; default: share/sniper/content beside the program)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;  // help is not an error; bad options are
+        return cli.exit(e) == 0 ? 0 : 2;  // help and the version are not errors; bad options are
     }
     if (*seedOption) options.seed = seed;
+    engine::Result<std::filesystem::path> found = app::FindContent(
+        {.given = content, .executable = app::RunningExecutable(argv[0]), .sourceTree = SNIPER_SOURCE_CONTENT_DIR});
+    if (!found) {
+        std::fprintf(stderr, "sniper: %s\n", found.error().c_str());
+        return 2;
+    }
+    options.contentDir = found.value();
     return app::RunApp(options);
 }

@@ -432,8 +432,14 @@ void Input::ApplyCapture() {
 }
 
 const Touch& Input::GetTouch(int index) const {
-    if (index < 0 || index >= touchCount())
-        throw std::out_of_range(fmt::format("GetTouch({}): only {} touches this frame", index, touchCount()));
+    static const Touch kNoTouch{.fingerId = kNoFingerId, .phase = TouchPhase::Canceled};
+    if (index < 0 || index >= touchCount()) {
+        if (reportedUnknown_.insert(fmt::format("touch:{}", index)).second)
+            world_->log().Write(fmt::format("Input: GetTouch({}) asked for a finger that is not there ({} listed this "
+                                            "frame); it reads as no finger",
+                                            index, touchCount()));
+        return kNoTouch;
+    }
     return touches_[static_cast<std::size_t>(index)];
 }
 

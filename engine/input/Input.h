@@ -169,8 +169,11 @@ public:
     /// Fingers listed this frame (Ended and Canceled ones for their last frame), in the order
     /// they went down.
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    /// Throws std::out_of_range for an index outside 0..touchCount()-1.
+    /// The finger at `index` (0..touchCount()-1). Outside that range: a touch of no finger
+    /// (fingerId kNoFingerId, phase Canceled, so nothing starts or ends a gesture on it), and the
+    /// log says so once per index.
     const Touch& GetTouch(int index) const;
+    static constexpr int kNoFingerId = -2;
     const std::vector<Touch>& touches() const { return touches_; }
 
     TouchAreas& touchAreas() { return touchAreas_; }

@@ -34,7 +34,7 @@ Result<std::shared_ptr<Font>> Font::Load(const std::filesystem::path& file) {
 
 std::shared_ptr<Font> Font::Default() {
     static const std::shared_ptr<Font> font = [] {
-        Result<std::shared_ptr<Font>> loaded = Load(SNIPER_DEFAULT_FONT);
+        Result<std::shared_ptr<Font>> loaded = Load(kSystemFile);
         return loaded ? loaded.value() : nullptr;
     }();
     return font;

@@ -40,7 +40,12 @@ public:
 
     /// Reads a .ttf file; the error names the file.
     static Result<std::shared_ptr<Font>> Load(const std::filesystem::path& file);
-    /// DejaVu Sans, loaded once per process; nullptr when the file is missing.
+    /// The font texts without a font of their own use: the content's fonts/Default.ttf when it
+    /// brings one (a phone build ships its font there), else this file of Debian's font package
+    /// (fonts-dejavu-core), which the installed game depends on.
+    static constexpr const char* kDefaultName = "Default";
+    static constexpr const char* kSystemFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// kSystemFile, loaded once per process; nullptr when the file is missing.
     static std::shared_ptr<Font> Default();
 
     ~Font();

@@ -255,7 +255,8 @@ InterfaceDrawer::CachedLayout& InterfaceDrawer::LayoutFor(const void* owner, con
 Font* InterfaceDrawer::FontNamed(World& world, const std::string& name) {
     if (!name.empty())
         if (std::shared_ptr<Font> font = world.assets().Find<Font>(name)) return font.get();
-    return Font::Default().get();
+    if (std::shared_ptr<Font> font = world.assets().Find<Font>(Font::kDefaultName)) return font.get();
+    return Font::Default().get();  // a world without content (tools, tests)
 }
 
 void InterfaceDrawer::ForgetUnused() {

@@ -5,7 +5,7 @@
 // when a text, its size, its rectangle or its style changes.
 //
 // Sprites are Texture assets named by Image::sprite; fonts are Font assets named by the text's
-// font (empty, or a name that is not registered: DejaVu Sans).
+// font (empty, or a name that is not registered: the "Default" font, see Font::kDefaultName).
 
 #include <cstdint>
 #include <memory>

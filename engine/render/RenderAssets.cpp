@@ -65,6 +65,14 @@ std::vector<std::string> LoadRenderAssets(World& world, const std::filesystem::p
         else
             errors.push_back(font.error());
     }
+    if (!world.assets().Find<Font>(Font::kDefaultName)) {
+        if (std::shared_ptr<Font> system = Font::Default())
+            world.assets().Add<Font>(Font::kDefaultName, std::move(system));
+        else
+            errors.push_back(fmt::format("no font for the interface's texts: looked for {} and {} (Debian's "
+                                         "fonts-dejavu-core package)",
+                                         (contentDir / "fonts" / "Default.ttf").string(), Font::kSystemFile));
+    }
     LoadMaterials(world, contentDir / "materials", errors);
     return errors;
 }

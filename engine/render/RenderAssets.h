@@ -3,7 +3,8 @@
 // extension), so scene files can name them:
 //   textures/*.png   Texture  (surfaces: coordinates wrap around)
 //   sprites/*.png    Texture  (interface images: coordinates stop at the edge)
-//   fonts/*.ttf      Font
+//   fonts/*.ttf      Font (fonts/Default.ttf, or else the system's font, is what texts without a
+//                    font name use: see Font::kDefaultName)
 //   materials/*.json Material { "color": [r, g, b, a], "emission": [r, g, b], "texture": "Bark" }
 // Textures load before materials, so materials may name them. Missing folders are fine.
 

@@ -338,7 +338,22 @@ TEST_F(InputTest, AFingerGoesThroughItsPhasesOneFrameEach) {
     EXPECT_EQ(input.GetTouch(0).deltaPosition, (Vec2{0, 6}));
     Frame();
     EXPECT_EQ(input.touchCount(), 0);
-    EXPECT_THROW(input.GetTouch(0), std::out_of_range);
+}
+
+TEST_F(InputTest, ATouchOutOfRangeIsNoFingerAndIsLoggedOncePerIndex) {
+    std::vector<std::string> lines;
+    world.log().AddSink([&](std::string_view line) { lines.emplace_back(line); });
+    input.FingerDown(7, {10, 20});
+    Frame();
+    for (int index : {1, -1, 1}) {
+        const engine::Touch& touch = input.GetTouch(index);
+        EXPECT_EQ(touch.fingerId, engine::Input::kNoFingerId) << index;
+        EXPECT_EQ(touch.phase, TouchPhase::Canceled) << index;
+    }
+    EXPECT_EQ(input.GetTouch(0).fingerId, 7);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Input: GetTouch(1) asked for a finger that is not there (1 listed this frame); it reads as no finger",
+                         "Input: GetTouch(-1) asked for a finger that is not there (1 listed this frame); it reads as no finger"}));
 }
 
 TEST_F(InputTest, AQuickTapWithinOneFrameStillShowsBeganThenEnded) {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorFilter.h"
 #include "engine/render/FocusBlur.h"
+#include "engine/render/Font.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
@@ -122,4 +123,24 @@ TEST(RenderAssets, LoadsTexturesSpritesAndMaterialsAndNamesBadFiles) {
     EXPECT_FALSE(world.assets().Find<engine::Texture>("Crosshair")->repeat);
     EXPECT_EQ(world.assets().Find<engine::Material>("Infrared")->emission, (engine::Color{1, 0.3f, 0, 1}));
     EXPECT_EQ(world.assets().Find<engine::Material>("Bad"), nullptr);
+}
+
+TEST(RenderAssets, TextsWithoutAFontUseTheContentsDefaultFontElseTheSystems) {
+    if (!engine::Font::Default()) GTEST_SKIP() << "the system font is not installed";
+    ContentFolder content;
+    {
+        engine::World world;
+        ASSERT_EQ(Joined(engine::LoadRenderAssets(world, content.root)), "");
+        const auto font = world.assets().Find<engine::Font>(engine::Font::kDefaultName);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font, engine::Font::Default());  // nothing in the content: the system's font
+    }
+    std::filesystem::create_directories(content.root / "fonts");
+    std::filesystem::copy_file(engine::Font::kSystemFile, content.root / "fonts" / "Default.ttf");
+    engine::World world;
+    ASSERT_EQ(Joined(engine::LoadRenderAssets(world, content.root)), "");
+    const auto font = world.assets().Find<engine::Font>(engine::Font::kDefaultName);
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font, engine::Font::Default());  // the content's own file
+    EXPECT_EQ(font->name(), "Default");
 }
