@@ -18,7 +18,7 @@ constexpr int kQueryNodes = 4096;
 /// Polygons and corners of one path.
 constexpr int kMaxPathPolygons = 512;
 
-/// A random point stops this short of the edge that cut its line off, metres.
+/// A straight walk stops this short of the edge that cut it off, metres.
 constexpr float kEdgeMargin = 0.05f;
 
 } // namespace
@@ -118,14 +118,13 @@ bool NavMesh::StraightWalkable(const Vec3& from, const Vec3& to) const {
     return t >= 1.0f;
 }
 
-std::optional<Vec3> NavMesh::RandomPointAround(const Vec3& center, float radius, Random& random) const {
-    std::optional<NavMeshPoint> start = FindNearest(center);
+std::optional<Vec3> NavMesh::StraightWalkEnd(const Vec3& from, const Vec3& to) const {
+    std::optional<NavMeshPoint> start = FindNearest(from);
     if (!start) return std::nullopt;
-    // Uniform in the disc, then cut back to where a straight walk from the centre meets an edge:
-    // the point is always reachable and never farther than `radius`.
-    const float angle = random.Range(0.0f, 2 * math::kPi);
-    const float distance = radius * std::sqrt(random.Value());
-    const Vec3 wanted = start->position + Vec3(std::cos(angle), 0, std::sin(angle)) * distance;
+    const Vec3 wanted(to.x, start->position.y, to.z);
+    const Vec3 step = wanted - start->position;
+    const float distance = math::Magnitude(step);
+    if (distance <= 0) return start->position;
     float t = 0;
     float normal[3];
     dtPolyRef visited[kMaxPathPolygons];
@@ -136,12 +135,22 @@ std::optional<Vec3> NavMesh::RandomPointAround(const Vec3& center, float radius,
         return start->position;
     float reach = distance;
     if (t < 1.0f) reach = std::max(0.0f, distance * t - kEdgeMargin);
-    Vec3 point = start->position + Vec3(std::cos(angle), 0, std::sin(angle)) * reach;
+    Vec3 point = start->position + step * (reach / distance);
     float height = point.y;
     for (int i = visitedCount - 1; i >= 0; --i)
         if (dtStatusSucceed(query_->getPolyHeight(visited[i], &point.x, &height))) break;
     point.y = height;
     return point;
+}
+
+std::optional<Vec3> NavMesh::RandomPointAround(const Vec3& center, float radius, Random& random) const {
+    std::optional<NavMeshPoint> start = FindNearest(center);
+    if (!start) return std::nullopt;
+    // Uniform in the disc, then cut back to where a straight walk from the centre meets an edge:
+    // the point is always reachable and never farther than `radius`.
+    const float angle = random.Range(0.0f, 2 * math::kPi);
+    const float distance = radius * std::sqrt(random.Value());
+    return StraightWalkEnd(start->position, start->position + Vec3(std::cos(angle), 0, std::sin(angle)) * distance);
 }
 
 std::optional<float> NavMesh::HeightAt(std::uint32_t polygon, const Vec3& point) const {

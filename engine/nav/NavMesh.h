@@ -73,6 +73,10 @@ public:
     NavMeshPath CalculatePath(const Vec3& from, const Vec3& to) const;
     /// Whether a straight walk along the mesh from `from` to `to` meets no edge.
     bool StraightWalkable(const Vec3& from, const Vec3& to) const;
+    /// Where a straight walk along the mesh from `from` towards `to` (at `from`'s height) ends:
+    /// `to` itself, or just short of the first edge in the way. Nothing when `from` is off the
+    /// mesh.
+    std::optional<Vec3> StraightWalkEnd(const Vec3& from, const Vec3& to) const;
     /// A point of the mesh within `radius` metres of `center` that a straight walk from there
     /// reaches: uniform over the disc, cut short where the walk meets an edge. Nothing when
     /// `center` is off the mesh.

@@ -1,8 +1,12 @@
 #include "game/actors/Enemy.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
 
 namespace game {
@@ -20,6 +24,7 @@ void Enemy::Start() {
     if (!Myself) Myself = &transform();
     characterController_ = gameObject().GetComponent<engine::CharacterController>();
     home_ = transform().position();
+    if (engine::NavMeshSurface* surface = engine::NavMeshSurface::For(gameObject())) mesh_ = surface->navMesh();
     if (auto* animation = Myself->gameObject().GetComponent<engine::Animation>())
         animation->PlayQueued(IdlePose);
     else if (auto* animator = Myself->gameObject().GetComponent<engine::Animator>())
@@ -28,9 +33,13 @@ void Enemy::Start() {
 
 void Enemy::Decide() {
     engine::Random& random = world().random();
-    const float x = static_cast<float>(random.Range(-kWanderRange, kWanderRange));
-    const float z = static_cast<float>(random.Range(-kWanderRange, kWanderRange));
+    const float range = std::max(wanderRange, 0.0f);
+    const float x = random.Range(-range, range);
+    const float z = random.Range(-range, range);
     targetPosition = home_ + engine::Vec3(x, 0, z);
+    if (mesh_)
+        if (std::optional<engine::Vec3> end = mesh_->StraightWalkEnd(transform().position(), targetPosition))
+            targetPosition = *end;
     timethink = random.Range(kThinkMin, kThinkMax);
     state_ = random.Range(0, 2);
 }
@@ -39,8 +48,16 @@ void Enemy::Pose(const std::string& name) {
     if (!Myself) return;
     if (auto* animation = Myself->gameObject().GetComponent<engine::Animation>())
         animation->CrossFade(name, kPoseFade);
-    else if (auto* animator = Myself->gameObject().GetComponent<engine::Animator>())
+    else if (auto* animator = Myself->gameObject().GetComponent<engine::Animator>()) {
+        // A controller whose transitions follow bools of these names (the people's "Walk" and
+        // "Run") would leave the state again at once: the bools say which pose is wanted.
+        if (animator->controller)
+            for (const std::string* pose : {&RunPose, &IdlePose})
+                if (const int p = animator->controller->FindParameter(*pose);
+                    p >= 0 && animator->controller->parameters[p].type == engine::AnimatorParameterType::Bool)
+                    animator->SetBool(*pose, *pose == name);
         animator->CrossFade(name, kPoseFade);
+    }
 }
 
 bool Enemy::GroundChecking() {

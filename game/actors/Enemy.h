@@ -1,9 +1,15 @@
 #pragma once
 // A wandering character: every few seconds it picks a random point of the ground plane within
-// 200 units of where it started, turns towards it, and either runs there or stands idle, while
-// a simple gravity keeps it on the ground. It moves through its CharacterController (so walls
-// stop it) and plays its clips by name on `Myself`'s Animation (or, for a model with an
-// Animator, cross-fades to the Animator's states of those names).
+// `wanderRange` units (200 unless the scene says less) of where it started, turns towards it,
+// and either runs there or stands idle, while a simple gravity keeps it on the ground. It moves
+// through its CharacterController (so walls stop it) and plays its clips by name on `Myself`'s
+// Animation (or, for a model with an Animator, cross-fades to the Animator's states of those
+// names, and sets the controller's bool parameters of those names to match, so that the
+// controller's own transitions keep the pose instead of fighting it).
+//
+// On a level with a nav mesh, a point is cut back to where a straight walk over the mesh from
+// the walker meets an edge: a guard on a roof keeps to the roof, one in a yard keeps out of the
+// walls, and nobody wanders out of the level.
 //
 // Decisions are timed in game seconds, so the walk looks the same at any frame rate; a point
 // reached is replaced by a new one at once (facing a point it stands on has no direction).
@@ -15,6 +21,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Mover.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 
 namespace game {
@@ -40,9 +47,11 @@ public:
     std::string IdlePose = "Idle";
     /// Extra ground probe length below the collider's centre.
     float DistanceToGround = 0.1f;
-
     /// Wander points lie within this of the starting point on each axis.
-    static constexpr int kWanderRange = 200;
+    float wanderRange = kWanderRange;
+
+    /// The default of wanderRange.
+    static constexpr float kWanderRange = 200;
     /// A decision lasts between these many game seconds (100 to 500 frames at 60 fps).
     static constexpr float kThinkMin = 100.0f / 60.0f;
     static constexpr float kThinkMax = 500.0f / 60.0f;
@@ -53,7 +62,7 @@ public:
         f("GravityMult", &Enemy::GravityMult)("Slip", &Enemy::Slip)("Myself", &Enemy::Myself)("Speed", &Enemy::Speed)(
             "footstepSound", &Enemy::footstepSound)("targetPosition", &Enemy::targetPosition)(
             "timethink", &Enemy::timethink)("RunPose", &Enemy::RunPose)("IdlePose", &Enemy::IdlePose)(
-            "DistanceToGround", &Enemy::DistanceToGround);
+            "DistanceToGround", &Enemy::DistanceToGround)("wanderRange", &Enemy::wanderRange);
     }
 
     /// Grounded: the controller says so, or a short ray below the collider's centre hits.
@@ -80,6 +89,8 @@ private:
     engine::Ref<engine::CharacterController> characterController_;
     bool isGrounded_ = false;
     engine::Vec3 home_{0};
+    /// The mesh of the walker's level, if it has one.
+    std::shared_ptr<const engine::NavMesh> mesh_;
 };
 
 } // namespace game

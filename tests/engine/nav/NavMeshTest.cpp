@@ -86,6 +86,19 @@ TEST_F(NavMeshTest, PathsAndRandomPointsStayOnTheMesh) {
         if (p->z > -1.3f) ++acrossTheWall;  // cut short at the wall's edge
     }
     EXPECT_GT(acrossTheWall, 10);
+
+    // A straight walk goes all the way in the open, stops short of the wall, and needs a start
+    // on the mesh.
+    const std::optional<Vec3> open = mesh->StraightWalkEnd({-5, 0, -5}, {5, 3, -5});
+    ASSERT_TRUE(open);
+    EXPECT_NEAR(test::NavLevel::Flat(*open, {5, 0, -5}), 0, 1e-3f);
+    EXPECT_NEAR(open->y, 0, 0.15f);
+    const std::optional<Vec3> blocked = mesh->StraightWalkEnd({2, 0, -5}, {2, 0, 5});
+    ASSERT_TRUE(blocked);
+    EXPECT_NEAR(blocked->x, 2, 1e-3f);
+    EXPECT_LT(blocked->z, -0.85f);
+    EXPECT_GT(blocked->z, -1.3f);
+    EXPECT_FALSE(mesh->StraightWalkEnd({0, 25, 0}, {5, 0, 5}));
 }
 
 TEST_F(NavMeshTest, TheBuilderSaysWhyItMadeNoMesh) {

@@ -1,10 +1,12 @@
 // The wandering enemy: decisions in game seconds around its start, turning without moving when
-// idle, falling under its own gravity, and a new point once it stands on its old one.
+// idle, falling under its own gravity, a new point once it stands on its old one, and on a
+// level's nav mesh a walk that keeps to it, in the pose its controller is asked for.
 
 #include <gtest/gtest.h>
 
 #include "../services/TestGame.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "game/actors/Enemy.h"
 
 namespace {
@@ -98,6 +100,44 @@ TEST_F(EnemyTest, InTheAirItFallsUnderItsGravityAndOnItsPointItPicksANewOne) {
     EXPECT_NE(enemy->targetPosition, walker->transform().position());
     const engine::Quat r = walker->transform().rotation();
     EXPECT_FALSE(std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.z) || std::isnan(r.w));
+}
+
+TEST(EnemyOnANavMesh, AGuardOnARoofKeepsToTheRoofAndWalksInThePoseItIsGiven) {
+    // An 8 m roof 6 m up, and a guard whose wander points reach far beyond it. Its controller
+    // goes back from Walk to Idle whenever its "Walk" bool is off, as the people's does.
+    game::test::TestGame game;
+    game.Build(R"([{"name": "Level", "components": [{"type": "NavMeshSurface", "settings": {"cellSize": 0.2}}], "children": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+        {"name": "House", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "size": [8, 6, 8]}]}]},
+      {"name": "Guard", "position": [0, 6.02, 0], "components": [
+        {"type": "CharacterController", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+        {"type": "Animator", "clips": [{"name": "Idle", "length": 1}, {"name": "Walk", "length": 1}], "controller": {
+          "parameters": [{"name": "Walk", "type": "bool"}],
+          "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Walk", "clip": "Walk"}],
+          "transitions": [{"from": "Walk", "to": "Idle", "conditions": [{"parameter": "Walk", "mode": "false"}], "duration": 0.3}]}},
+        {"type": "Enemy", "wanderRange": 20, "Speed": 1.5, "RunPose": "Walk"}]}])");
+    engine::GameObject& guard = game.Object("Guard");
+    const auto& enemy = *guard.GetComponent<game::Enemy>();
+    const auto& animator = *guard.GetComponent<engine::Animator>();
+    float walked = 0;
+    int framesInState = 0, lastState = -1, walkingFrames = 0;
+    engine::Vec3 last = guard.transform().position();
+    for (int frame = 0; frame < 90 * 30; ++frame) {
+        game.Frames(1, 1.0 / 30);
+        const engine::Vec3 p = guard.transform().position();
+        ASSERT_GT(p.y, 5.5f) << "fell off the roof at frame " << frame;
+        ASSERT_LT(std::max(std::abs(p.x), std::abs(p.z)), 4.0f) << "frame " << frame;
+        walked += engine::math::Distance({p.x, 0, p.z}, {last.x, 0, last.z});
+        last = p;
+        framesInState = enemy.state() == lastState ? framesInState + 1 : 0;
+        lastState = enemy.state();
+        if (framesInState > 15) {  // half a second after a decision, its pose is the state's
+            ASSERT_EQ(animator.currentState(), enemy.state() == 0 ? "Walk" : "Idle") << "frame " << frame;
+            walkingFrames += enemy.state() == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(walkingFrames, 300);
+    EXPECT_GT(walked, 20) << "it walks about the roof, not only on the spot";
 }
 
 } // namespace
