@@ -11,19 +11,29 @@ namespace {
 
 const btVector3 kUp(0, 1, 0);
 
-// Nearest blocking surface of a sweep, skipping the capsule itself, triggers, and surfaces it
-// moves away from or along (those would stop a capsule that merely touches them).
+using Ignored = std::vector<const btCollisionObject*>;
+
+bool Blocks(const btCollisionObject& object, const btCollisionObject& self, const Ignored& ignored) {
+    return &object != &self && object.hasContactResponse() &&
+           std::find(ignored.begin(), ignored.end(), &object) == ignored.end();
+}
+
+// Nearest blocking surface of a sweep, skipping the capsule itself and its own parts, triggers,
+// and surfaces it moves away from or along (those would stop a capsule that merely touches them).
 class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepCallback(const btCollisionObject& self, const btVector3& direction)
-        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), self_(self), direction_(direction) {
+    SweepCallback(const btCollisionObject& self, const Ignored& ignored, const btVector3& direction)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)),
+          self_(self),
+          ignored_(ignored),
+          direction_(direction) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != &self_ && object->hasContactResponse() && ConvexResultCallback::needsCollision(proxy);
+        return Blocks(*object, self_, ignored_) && ConvexResultCallback::needsCollision(proxy);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -36,20 +46,21 @@ public:
 
 private:
     const btCollisionObject& self_;
+    const Ignored& ignored_;
     btVector3 direction_;
 };
 
 // Deepest overlap of the capsule with a solid collider.
 class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
 public:
-    explicit OverlapCallback(const btCollisionObject& self) : self_(self) {
+    OverlapCallback(const btCollisionObject& self, const Ignored& ignored) : self_(self), ignored_(ignored) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != &self_ && object->hasContactResponse() && ContactResultCallback::needsCollision(proxy);
+        return Blocks(*object, self_, ignored_) && ContactResultCallback::needsCollision(proxy);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
@@ -67,13 +78,15 @@ public:
 
 private:
     const btCollisionObject& self_;
+    const Ignored& ignored_;
 };
 
 class Mover {
 public:
-    Mover(btCollisionWorld& world, btRigidBody& body, const CharacterSettings& settings)
+    Mover(btCollisionWorld& world, btRigidBody& body, const CharacterSettings& settings, const Ignored& ignored)
         : world_(world),
           body_(body),
+          ignored_(ignored),
           shape_(*static_cast<const btConvexShape*>(body.getCollisionShape())),
           settings_(settings),
           cosSlope_(std::cos(settings.slopeLimit * math::kDeg2Rad)) {}
@@ -97,7 +110,7 @@ private:
     };
 
     Hit Sweep(const btVector3& from, const btVector3& direction, float distance) const {
-        SweepCallback callback(body_, direction);
+        SweepCallback callback(body_, ignored_, direction);
         const btVector3 to = from + direction * distance;
         world_.convexSweepTest(&shape_, btTransform(btQuaternion::getIdentity(), from),
                                btTransform(btQuaternion::getIdentity(), to), callback);
@@ -168,7 +181,7 @@ private:
     btVector3 Depenetrate(btVector3 pos) {
         for (int i = 0; i < 4; ++i) {
             Place(pos);
-            OverlapCallback overlap(body_);
+            OverlapCallback overlap(body_, ignored_);
             world_.contactTest(&body_, overlap);
             if (overlap.depth > -1e-4f) break;
             pos += overlap.push * (-overlap.depth + settings_.skinWidth * 0.5f);
@@ -183,6 +196,7 @@ private:
 
     btCollisionWorld& world_;
     btRigidBody& body_;
+    const Ignored& ignored_;
     const btConvexShape& shape_;
     const CharacterSettings& settings_;
     float cosSlope_;
@@ -192,8 +206,8 @@ private:
 } // namespace
 
 CharacterMove MoveCapsule(btCollisionWorld& world, btRigidBody& body, const Vec3& displacement,
-                          const CharacterSettings& settings) {
-    return Mover(world, body, settings).Move(bullet::ToBt(displacement));
+                          const CharacterSettings& settings, const Ignored& ignored) {
+    return Mover(world, body, settings, ignored).Move(bullet::ToBt(displacement));
 }
 
 } // namespace engine

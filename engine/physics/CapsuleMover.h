@@ -3,8 +3,11 @@
 // along what it meets, steps up onto ledges no higher than the step offset and keeps a thin skin
 // of space around itself. Triggers never block it.
 
+#include <vector>
+
 #include "engine/core/Math.h"
 
+class btCollisionObject;
 class btCollisionWorld;
 class btRigidBody;
 
@@ -30,7 +33,8 @@ struct CharacterMove {
 
 /// Moves the capsule `body` (its shape a capsule about +Y) by `displacement` metres and updates
 /// its transform and broadphase bounds. A capsule that starts inside something is pushed out first.
+/// The `ignored` objects (the character's own parts) neither block nor push it.
 CharacterMove MoveCapsule(btCollisionWorld& world, btRigidBody& body, const Vec3& displacement,
-                          const CharacterSettings& settings);
+                          const CharacterSettings& settings, const std::vector<const btCollisionObject*>& ignored = {});
 
 } // namespace engine

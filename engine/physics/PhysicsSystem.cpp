@@ -263,7 +263,12 @@ CharacterMove PhysicsSystem::Move(CharacterController& controller, const Vec3& d
         if (!controller.body_) return {};
     }
     Entry& current = EntryOf(*controller.body_);
-    const CharacterMove move = physics_.MoveCharacter(*current.body, displacement, controller.settings());
+    // The character's own colliders (hit zones riding its bones) move with it: were they solid
+    // to it, it would push itself along.
+    std::vector<const PhysicsBody*> own;
+    for (const Collider* part : controller.gameObject().GetComponentsInChildren<Collider>())
+        if (part != &controller && part->body_) own.push_back(part->body_);
+    const CharacterMove move = physics_.MoveCharacter(*current.body, displacement, controller.settings(), own);
     Transform& t = *current.reference;
     if (move.moved != Vec3(0)) t.SetPosition(t.position() + move.moved);
     t.position();  // cleans the pose, so the version below stays until the next change

@@ -147,9 +147,14 @@ void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RayHit>& hits) const {
 }
 
 CharacterMove PhysicsWorld::MoveCharacter(PhysicsBody& body, const Vec3& displacement,
-                                          const CharacterSettings& settings) {
+                                          const CharacterSettings& settings,
+                                          const std::vector<const PhysicsBody*>& ignored) {
     if (body.type() != BodyType::Character || body.partCount() != 1) return {};
-    return MoveCapsule(*world_, body.bulletBody(), displacement, settings);
+    std::vector<const btCollisionObject*> objects;
+    objects.reserve(ignored.size());
+    for (const PhysicsBody* part : ignored)
+        if (part && part != &body) objects.push_back(&part->bulletBody());
+    return MoveCapsule(*world_, body.bulletBody(), displacement, settings, objects);
 }
 
 } // namespace engine

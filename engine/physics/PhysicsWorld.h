@@ -60,8 +60,10 @@ public:
     /// (not by distance; see AllHitsRay.h).
     void RaycastAll(const Ray& ray, std::vector<RayHit>& hits) const;
 
-    /// Moves a Character body by `displacement` metres with collisions (see CapsuleMover.h).
-    CharacterMove MoveCharacter(PhysicsBody& body, const Vec3& displacement, const CharacterSettings& settings);
+    /// Moves a Character body by `displacement` metres with collisions (see CapsuleMover.h); the
+    /// `ignored` bodies (the character's own parts) neither block nor push it.
+    CharacterMove MoveCharacter(PhysicsBody& body, const Vec3& displacement, const CharacterSettings& settings,
+                                const std::vector<const PhysicsBody*>& ignored = {});
 
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
 

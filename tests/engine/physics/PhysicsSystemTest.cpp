@@ -227,6 +227,21 @@ TEST_F(PhysicsSystemTest, AControllerLandsAndReportsGrounded) {
     EXPECT_NEAR(controller.bounds().center().x, 0, 1e-4f);
 }
 
+TEST_F(PhysicsSystemTest, AControllersOwnChildCollidersNeitherBlockNorPushIt) {
+    // A walking person's hit zones hang below its controller and overlap its capsule.
+    Ground();
+    GameObject& walker = world.CreateObject("Walker");
+    walker.transform().SetPosition({0, 1, 0});
+    walker.AddComponent<CharacterController>();
+    walker.AddComponent<Walker>();
+    GameObject& chest = world.CreateObject("Chest", &walker.transform());
+    chest.transform().SetLocalPosition({0.3f, 0.4f, 0.2f});
+    chest.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.3f});
+    Frames(100);  // 2 s at 2 m/s
+    EXPECT_NEAR(walker.transform().position().x, 4, 0.05f);
+    EXPECT_NEAR(walker.transform().position().z, 0, 1e-3f);
+}
+
 TEST_F(PhysicsSystemTest, CollisionEnterReachesBothObjects) {
     GameObject& ground = Ground();
     auto& groundLog = ground.AddComponent<ContactLog>();
