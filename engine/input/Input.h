@@ -50,7 +50,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
-#include "engine/input/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchAreas.h"
 

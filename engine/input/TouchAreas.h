@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/input/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/input/Touch.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/input/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/TextLayout.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/input/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

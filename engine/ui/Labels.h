@@ -15,7 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "engine/input/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAlignment.h"
 

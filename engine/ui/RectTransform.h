@@ -20,7 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
-#include "engine/input/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 
