@@ -140,6 +140,15 @@ void ValidateStoreStep(const Json& step, const LoadCheck&) {
         if (!value.is_null()) StoreValue(value, "store." + key);
 }
 
+/// {"restart": "MainMenu"}: the game quits and starts again as its next run would (its statics
+/// back to their start, a new world), on the same saved progress, and opens that scene.
+void RestartStep(ScenarioContext& context, const Json& step) { context.RestartGame(StringValue(step.at("restart"), "restart")); }
+void ValidateRestart(const Json& step, const LoadCheck& check) {
+    const std::string& scene = StringValue(step.at("restart"), "restart");
+    if (check.world && !check.world->HasScene(scene))
+        throw ScenarioError("restart: no scene named " + Quote(scene) + " in the content");
+}
+
 /// {"scroll": n}: n notches of the mouse wheel (away from the user > 0) in one frame.
 void Scroll(ScenarioContext& context, const Json& step) {
     engine::Input::Of(context.world()).MouseScroll(static_cast<float>(NumberValue(step.at("scroll"), "scroll")));
@@ -415,6 +424,7 @@ void RegisterEngineScenarioVocabulary() {
     table.AddStep("expect", {Expect, {}, true});
     table.AddStep("repeat", {Repeat, {"steps"}, false, ValidateRepeat});
     table.AddStep("store", {StoreStep, {}, false, ValidateStoreStep});
+    table.AddStep("restart", {RestartStep, {}, false, ValidateRestart});
     table.AddStep("scroll", {Scroll, {}, false, ValidateScroll});
     table.AddStep("key", {KeyStep, {"seconds"}, false, ValidateKey});
     table.AddStep("screenshot", {Screenshot, {}, false, ValidateScreenshot});

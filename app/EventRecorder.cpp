@@ -29,9 +29,8 @@ void Mix(std::uint64_t& hash, std::string_view bytes) {
 } // namespace
 
 EventRecorder::EventRecorder(engine::World& world, engine::KeyValueStore& store, game::AnalyticsService& analytics)
-    : world_(&world), store_(&store), analytics_(&analytics) {
-    logSink_ = world.log().AddSink([this](std::string_view line) { Record(Kind::Log, std::string(line), 0, {{"line", line}}); });
-    world.SetSceneLoadedListener([this](const std::string& scene) { Record(Kind::Scene, scene, 0, {{"scene", scene}}); });
+    : store_(&store), analytics_(&analytics) {
+    ListenTo(world);
     store.SetWriteObserver([this](std::string_view key, int value) {
         Record(Kind::Store, std::string(key), value, {{"key", key}, {"value", value}});
     });
@@ -43,12 +42,25 @@ EventRecorder::EventRecorder(engine::World& world, engine::KeyValueStore& store,
 EventRecorder::~EventRecorder() { Detach(); }
 
 void EventRecorder::Detach() {
+    if (!store_) return;
+    StopListening();
+    store_->SetWriteObserver({});
+    analytics_->SetObserver({});
+    store_ = nullptr;
+}
+
+void EventRecorder::StopListening() {
     if (!world_) return;
     world_->log().RemoveSink(logSink_);
     world_->SetSceneLoadedListener({});
-    store_->SetWriteObserver({});
-    analytics_->SetObserver({});
     world_ = nullptr;
+}
+
+void EventRecorder::ListenTo(engine::World& world) {
+    StopListening();
+    world_ = &world;
+    logSink_ = world.log().AddSink([this](std::string_view line) { Record(Kind::Log, std::string(line), 0, {{"line", line}}); });
+    world.SetSceneLoadedListener([this](const std::string& scene) { Record(Kind::Scene, scene, 0, {{"scene", scene}}); });
 }
 
 void EventRecorder::WriteTo(const std::filesystem::path& file) {
@@ -93,7 +105,9 @@ void EventRecorder::Trace(const nlohmann::ordered_json& values) {
 }
 
 void EventRecorder::Record(Kind kind, std::string text, int value, nlohmann::ordered_json fields, double wallTime) {
-    const engine::Time& time = world_->time();
+    // Between the worlds of a restart (a store write while the old one goes) the clocks read 0.
+    const engine::Time idle;
+    const engine::Time& time = world_ ? world_->time() : idle;
     nlohmann::ordered_json line = {{"frame", time.frameCount()},
                            {"game_time", time.gameTime()},
                            {"real_time", time.realTime()},

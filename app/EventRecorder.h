@@ -64,6 +64,11 @@ public:
     /// any line could not be written (a full disk): a run whose stream was lost must not pass.
     void CloseFile();
     void Detach();
+    /// A restarted game: StopListening before its old world goes, ListenTo its new world after.
+    /// The counts, the file and the hash carry on across the restart; the store and analytics
+    /// stay the same objects.
+    void StopListening();
+    void ListenTo(engine::World& world);
     /// Writes one trace line of `values` (to the file only).
     void Trace(const nlohmann::ordered_json& values);
 
@@ -85,8 +90,8 @@ private:
     /// Keeps the first write failure of the file, with the system's cause.
     void NoteWriteFailure();
 
-    engine::World* world_;
-    engine::KeyValueStore* store_;
+    engine::World* world_ = nullptr;
+    engine::KeyValueStore* store_ = nullptr;
     game::AnalyticsService* analytics_;
     int logSink_ = 0;
     std::array<std::deque<Entry>, 4> recent_;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenALAudio.h"
+#include "engine/core/StaticFields.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/UiSystem.h"
@@ -17,8 +18,10 @@
 namespace app {
 
 GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueStore> store)
-    : frameSeconds_(options.frameSeconds), store_(std::move(store)) {
+    : options_(options), frameSeconds_(options.frameSeconds), store_(std::move(store)) {
     game::RegisterAllComponents();
+    const engine::StaticFields& statics = engine::StaticFields::Global();
+    for (const std::string& name : statics.Names()) startStatics_.emplace_back(name, statics.Find(name)->write());
     // A failed analytics write is said once in the debug log (on stderr in the app).
     auto analyticsErrors = [this](std::string_view line) {
         if (world_) world_->log().Write(line);
@@ -32,6 +35,11 @@ GameHost::GameHost(const HostOptions& options, std::unique_ptr<engine::KeyValueS
         }
     }
     if (!analytics_) analytics_ = std::make_unique<game::AnalyticsService>();
+    Build();
+}
+
+void GameHost::Build() {
+    const HostOptions& options = options_;
     world_ = std::make_unique<engine::World>();
     engine::World& world = *world_;
     world.log().SetEcho(options.echoLog);
@@ -64,6 +72,24 @@ GameHost::~GameHost() {
     // The scene's behaviours may still reach the services while the world removes them.
     world_.reset();
     game::Services::Uninstall();
+}
+
+void GameHost::Restart() {
+    world_.reset();
+    game::Services::Uninstall();
+    // What a new process starts with. A reference is emptied before it is looked up again, and
+    // the objects it named went with the old world, so it stays empty.
+    engine::LoadContext context(nullptr, nullptr);
+    const engine::StaticFields& statics = engine::StaticFields::Global();
+    for (const auto& [name, value] : startStatics_) {
+        context.where = name;
+        statics.Find(name)->read(value, context);
+    }
+    try {
+        context.RunFixups();
+    } catch (const engine::FieldError&) {
+    }
+    Build();
 }
 
 void GameHost::CheckWrites() const {

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "game/services/AdvertisingService.h"
@@ -53,11 +57,23 @@ public:
     /// Throws std::runtime_error naming the file and the cause when analytics events could not
     /// all be written to their file (headless runs check this before they pass).
     void CheckWrites() const;
+    /// Quits the game and starts it again as its next run would: the world and its services are
+    /// torn down, the game's statics take back the values they had when this host was built, and
+    /// a new world is built as the constructor builds one, on the same store and analytics (kept
+    /// like saved progress on a device). No scene is open until OpenScene. Throws as the
+    /// constructor does.
+    void Restart();
     /// Runs one frame of the simulated clock (headless runs).
     void Frame() { world_->Tick(frameSeconds_); }
     double frameSeconds() const { return frameSeconds_; }
 
 private:
+    /// The world of a run: content, services and saved settings (the constructor's work).
+    void Build();
+
+    HostOptions options_;
+    /// The game's statics ("Class.field" values) as this host found them.
+    std::vector<std::pair<std::string, nlohmann::json>> startStatics_;
     double frameSeconds_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<game::AnalyticsService> analytics_;

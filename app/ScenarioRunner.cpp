@@ -110,8 +110,28 @@ void ScenarioContext::SetTrace(std::vector<std::string> names) {
     }
 }
 
+std::uint64_t ScenarioContext::totalFrames() const { return framesBeforeRestart_ + host_.world().time().frameCount(); }
+
+void ScenarioContext::RestartGame(const std::string& scene) {
+    if (!world().HasScene(scene)) throw ScenarioFailure("no scene named " + Json(scene).dump() + " in the content");
+    framesBeforeRestart_ = totalFrames();
+    const bool windowed = window_ != nullptr;
+    window_.reset();
+    events_.StopListening();
+    host_.Restart();
+    events_.ListenTo(world());
+    if (windowed) {
+        auto window = engine::WindowHost::Create(world());
+        if (window)
+            window_ = std::move(window.value());
+        else
+            Note("no window after the restart (" + window.error() + "): running headless, screenshots are skipped");
+    }
+    host_.OpenScene(scene);
+}
+
 void ScenarioContext::Frame() {
-    if (world().time().frameCount() >= ScenarioLimits::kRunFrames)
+    if (totalFrames() >= ScenarioLimits::kRunFrames)
         throw ScenarioFailure("the run reached " + std::to_string(ScenarioLimits::kRunFrames) +
                               " frames, the most one scenario may simulate");
     host_.Frame();
@@ -228,10 +248,10 @@ ScenarioResult RunScenario(const Json& scenario, const std::string& source, cons
         try {
             context.RunSteps(scenario.at("steps"));
         } catch (const ScenarioFailure& e) {
-            result.frames = host.world().time().frameCount();
+            result.frames = context.totalFrames();
             throw ScenarioFailure(std::string(e.what()) + " (at frame " + std::to_string(result.frames) + ")");
         }
-        result.frames = host.world().time().frameCount();
+        result.frames = context.totalFrames();
         result.eventHash = events.hash();
         events.CloseFile();  // a run whose event stream or analytics were lost does not pass
         host.CheckWrites();

@@ -71,6 +71,12 @@ public:
     /// Runs one frame of the simulated clock (drawn when there is a window; traced when asked).
     /// Throws ScenarioFailure once the run reaches ScenarioLimits::kRunFrames.
     void Frame();
+    /// Frames simulated so far, across restarts of the game.
+    std::uint64_t totalFrames() const;
+    /// Quits the game and starts it again on the same saved progress (GameHost::Restart), then
+    /// opens `scene`; the recorder follows the new world, and a window is opened again for it.
+    /// Throws ScenarioFailure for a scene the content does not have.
+    void RestartGame(const std::string& scene);
     /// Frames that make up `seconds` of simulated real time (rounded up).
     std::uint64_t FramesFor(double seconds) const;
     /// Nothing when every check of `condition` holds, else what the first failing check saw.
@@ -104,6 +110,7 @@ private:
     std::unique_ptr<engine::WindowHost> window_;
     std::vector<std::string>* notes_;
     std::string nested_;
+    std::uint64_t framesBeforeRestart_ = 0;  // frames of the worlds before the last restart
 };
 
 /// Reads and runs a scenario file.

@@ -24,7 +24,7 @@ class Guns_Selection : public engine::Behaviour {
 public:
     /// Slot shown now, and the rifle taken into the level; survives scene loads (not runs).
     static inline int g_no = 0;
-    static void Statics(engine::StaticSet<Guns_Selection>& s) { s("g_no", &g_no); }
+    static void Statics(engine::StaticSet<Guns_Selection>& s) { s("g_no", &g_no)("lastOwned", &lastOwned_); }
     /// Number of shop slots.
     static constexpr int kSlots = 10;
     /// Seconds the purchase and low-cash messages stay up.

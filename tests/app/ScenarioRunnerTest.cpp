@@ -40,6 +40,7 @@ TEST(ScenarioErrors, UnknownStepsChecksKeysAndValuesAreNamed) {
         {R"({"scene": "Game_Ply", "steps": []})", {"no scene named \"Game_Ply\""}},
         {R"({"scene": "Game_Play", "steps": [], "fps": 0})", {"fps: expected 1..1000"}},
         {R"({"scene": "Game_Play", "steps": [{"frames": 2}, {"expect": {"text": {"Controls/Timer": 3}}}]})", {"step 2", "Controls/Timer: expected a string"}},
+        {R"({"scene": "Game_Play", "steps": [{"frames": 2}, {"restart": "Main_Menu"}]})", {"step 2", "restart: no scene named \"Main_Menu\""}},
     };
     for (const Case& c : cases) {
         const ScenarioResult result = RunInline(c.scenario);
@@ -168,6 +169,35 @@ TEST(ScenarioEvents, EveryEventLogLineSceneLoadAndStoreWriteIsOneStampedLine) {
     const Json& unlock = *std::find_if(lines.begin(), lines.end(), [](const Json& l) { return l["kind"] == "store"; });
     EXPECT_EQ(unlock["key"], "Unlocked");
     EXPECT_EQ(unlock["value"], 1);
+}
+
+// ---- Restarting the game ----------------------------------------------------------------------
+
+TEST(ScenarioRestart, TheGameStartsAgainWithItsStaticsAfreshOnTheSameSavedProgress) {
+    const auto file = std::filesystem::temp_directory_path() / ("restart-events-" + std::to_string(getpid()) + ".jsonl");
+    ScenarioOptions options;
+    options.eventsFile = file;
+    const ScenarioResult result = RunInline(R"({"store": {"Mode": 1, "PrivacyPolicy": 1},
+        "globals": {"CurrLevelIndex": 4, "g_no": 3, "follow.followChk": true, "totalEnemy": 2}, "scene": "Game_Play", "steps": [
+        {"frames": 3}, {"store": {"Coins": 770}},
+        {"restart": "MainMenu"}, {"frames": 2},
+        {"expect": {"scene": "MainMenu", "scene_loads": 2, "global": {"g_no": 0, "follow.followChk": false, "totalEnemy": 0},
+                    "store": {"Coins": 770, "Mode": 1}, "text": {"CashCanvas/TopBar/Cash": "$ 770"}}},
+        {"tap": "MenuCanvas/MainPanel/PlayButton"},
+        {"expect": {"store": {"Selection": 0}}}]})", options);
+    const auto lines = ReadLines(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(result.passed()) << result.message;
+    EXPECT_GE(result.frames, 5u);  // both runs' frames
+    // The stream goes on through the restart: the new world's scene load and its writes are in it.
+    std::vector<std::string> scenes;
+    bool selectionWritten = false;
+    for (const Json& line : lines) {
+        if (line["kind"] == "scene") scenes.push_back(line["scene"]);
+        selectionWritten = selectionWritten || (line["kind"] == "store" && line["key"] == "Selection");
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Game_Play", "MainMenu"}));
+    EXPECT_TRUE(selectionWritten);
 }
 
 std::uint64_t HashInChild(const std::filesystem::path& scenario) {
