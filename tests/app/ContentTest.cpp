@@ -4,10 +4,12 @@
 
 #include "app/GameHost.h"
 #include "app/NavMeshBaking.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/MemoryStore.h"
+#include "game/actors/Enemy.h"
 #include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
@@ -175,6 +177,39 @@ TEST_F(GamePlayScene, EveryPersonWhoIsNoTargetFailsTheLevelWhenShot) {
             EXPECT_NE(dynamic_cast<const game::Hit_Civilian*>(zone), nullptr) << engine::PathOf(zone->gameObject());
         }
     }
+}
+
+TEST_F(GamePlayScene, EveryWalkerKeepsToItsLevelsNavMeshAndNearItsPost) {
+    // A minute of each level that has walkers: a guard placed off the mesh, on a roof too small
+    // for his range, or where his range reaches out of the level would stray or fall.
+    int walkers = 0;
+    for (const engine::Ref<engine::GameObject>& root : game::Game_Controller::instance->all_Levels) {
+        const std::vector<game::Enemy*> placed = root->GetComponentsInChildren<game::Enemy>(true);
+        if (placed.empty()) continue;
+        const bool wasActive = root->activeSelf();
+        root->SetActive(true);
+        host.Frame();
+        const std::shared_ptr<const engine::NavMesh> mesh =
+            root->GetComponent<engine::NavMeshSurface>()->navMesh();
+        ASSERT_TRUE(mesh) << root->name();
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            host.Frame();
+            if (frame % 30) continue;
+            for (const game::Enemy* walker : placed) {
+                const std::string name = engine::PathOf(walker->gameObject());
+                const engine::Vec3 p = walker->transform().position();
+                const engine::Vec3 home = walker->home();
+                ASSERT_LE(std::max(std::abs(p.x - home.x), std::abs(p.z - home.z)), walker->wanderRange + 0.5f)
+                    << name << " at " << frame / 60.0f << " s";
+                const std::optional<engine::NavMeshPoint> ground = mesh->FindNearest(p, 0.3f);
+                ASSERT_TRUE(ground && std::abs(ground->position.y - p.y) < 0.3f)
+                    << name << " left the mesh at " << frame / 60.0f << " s";
+            }
+        }
+        walkers += static_cast<int>(placed.size());
+        root->SetActive(wasActive);
+    }
+    EXPECT_GT(walkers, 0) << "no level holds a walker";
 }
 
 TEST_F(GamePlayScene, TheModesSetUpAndTheOpeningsHelicopterGoWithTheLevelInPlay) {
