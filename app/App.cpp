@@ -15,6 +15,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/HuntingRoad.h"
 
 namespace app {
 namespace {
@@ -103,8 +104,8 @@ int RunBakeMode(const AppOptions& options) {
 }
 
 /// The levels of --levels, or nothing (with the reason on stderr).
-std::optional<std::vector<int>> BotLevels(const AppOptions& options) {
-    engine::Result<std::vector<int>> levels = ParseBotLevels(options.levels);
+std::optional<std::vector<BotLevel>> BotLevels(const AppOptions& options) {
+    engine::Result<std::vector<BotLevel>> levels = ParseBotLevels(options.levels);
     if (!levels) {
         std::fprintf(stderr, "sniper: %s\n", levels.error().c_str());
         return std::nullopt;
@@ -115,7 +116,7 @@ std::optional<std::vector<int>> BotLevels(const AppOptions& options) {
 /// Headless: the bot plays every level asked for and prints its table; 0 when it won them all
 /// without shooting a civilian.
 int RunBotMode(const AppOptions& options) {
-    std::optional<std::vector<int>> levels = BotLevels(options);
+    std::optional<std::vector<BotLevel>> levels = BotLevels(options);
     if (!levels) return 2;
     BotOptions bot;
     bot.contentDir = options.contentDir;
@@ -142,19 +143,19 @@ int RunBotMode(const AppOptions& options) {
 /// Windowed: the bot plays the first level of --levels in a window, on saved progress of its
 /// own (in memory); with --screenshot it writes the frame asked for and stops.
 int RunWindowBotMode(const AppOptions& options) {
-    std::optional<std::vector<int>> levels = BotLevels(options);
+    std::optional<std::vector<BotLevel>> levels = BotLevels(options);
     if (!levels) return 2;
     if (levels->empty()) return 0;
-    const int level = levels->front();
+    const BotLevel level = levels->front();
     HostOptions hostOptions;
     hostOptions.contentDir = options.contentDir;
     hostOptions.seed = options.seed;
     hostOptions.echoLog = true;
     hostOptions.deviceAudio = true;
     GameHost host(hostOptions, std::make_unique<engine::MemoryStore>());
-    host.store().SetInt("Mode", level < game::GlobalScripts::kSlotsPerMode ? 1 : 2);
-    game::GlobalScripts::CurrLevelIndex = level % game::GlobalScripts::kSlotsPerMode;
-    host.OpenScene("Game_Play");
+    host.store().SetInt("Mode", level.hunting || level.index < game::GlobalScripts::kSlotsPerMode ? 1 : 2);
+    game::GlobalScripts::CurrLevelIndex = level.index % game::GlobalScripts::kSlotsPerMode;
+    host.OpenScene(level.hunting ? game::HuntingRoad::kScene : "Game_Play");
     auto window = engine::WindowHost::Create(host.world());
     if (!window) {
         std::fprintf(stderr, "sniper: cannot open a window (%s)\n", window.error().c_str());

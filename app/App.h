@@ -39,7 +39,8 @@ struct AppOptions {
     /// --bot: the level bot plays (headless: every level of `levels`, printing a table;
     /// windowed: the first of them).
     bool bot = false;
-    /// --levels: all, mode1, mode2 or a combined level index 0..29 (lists with commas).
+    /// --levels: all, mode1, mode2 or a combined level index 0..29; hunting or a hunting slot
+    /// h0..h14 (lists with commas).
     std::string levels = "all";
     /// --account: with --headless --bot, a running account of every level before the table.
     bool account = false;

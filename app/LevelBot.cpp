@@ -22,12 +22,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bullet/camRAy.h"
+#include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
 #include "game/damage/Hit_Civilian.h"
 #include "game/level/Timer.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/HuntingRoad.h"
 #include "game/ui/BriefingTypewriter.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 #include "game/ui/TypingText1.h"
@@ -226,7 +228,10 @@ LevelBot::Path LevelBot::TracePath(const engine::Vec3& eye, const engine::Vec3& 
         if (hit.distance > std::max(first->distance, targetDistance) + kPassThrough) break;
         if (hit.collider->gameObject().GetComponent<game::Hit_Civilian>()) return path;
     }
-    path.onTarget = first && BelongsTo(*first->collider, target);
+    // A zone that does no harm (an animal's flank, a helmet) in front of the kill zones only
+    // scares the target: the bullet must strike a zone that damages it first.
+    path.onTarget = first && BelongsTo(*first->collider, target) &&
+                    first->collider->gameObject().GetComponent<game::HitDamageZone>() != nullptr;
     // Something short of the target stops the bullet; past it the ray may go on (a lead).
     path.clear = path.onTarget || !first || first->distance > targetDistance - 0.5f;
     return path;
@@ -430,7 +435,11 @@ void LevelBot::BeforeFrame() {
         const engine::Vec3 centre = ZoneCentre(*aim_.zone);
         const float distance = math::Distance(eye->position(), centre);
         const float zoneRadius = ZoneRadius(*aim_.zone);
-        const float lead = math::Magnitude(aim_.velocity) * (distance / kBulletSpeed + kLaunchDelay);
+        // Only motion across the line of sight moves the target off the crosshair; one that runs
+        // straight at the hunter stays on it.
+        const engine::Vec3 sight = math::Normalized(centre - eye->position());
+        const engine::Vec3 across = aim_.velocity - sight * glm::dot(aim_.velocity, sight);
+        const float lead = math::Magnitude(across) * (distance / kBulletSpeed + kLaunchDelay);
         // A target that moves a good deal over the bullet's flight is running, and bobs as it
         // goes: its body is the surer mark.
         if (lead > kRunnerLead * zoneRadius) {
@@ -476,33 +485,43 @@ void LevelBot::BeforeFrame() {
 
 // ---- Playing levels headless -------------------------------------------------------------------
 
-engine::Result<std::vector<int>> ParseBotLevels(std::string_view text) {
-    constexpr int kLevels = 2 * game::GlobalScripts::kSlotsPerMode;
-    std::vector<int> levels;
+engine::Result<std::vector<BotLevel>> ParseBotLevels(std::string_view text) {
+    constexpr int kSlots = game::GlobalScripts::kSlotsPerMode;
+    std::vector<BotLevel> levels;
+    auto number = [](const std::string& digits, int below) -> std::optional<int> {
+        std::size_t used = 0;
+        int index = -1;
+        try {
+            index = std::stoi(digits, &used);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        if (digits.empty() || used != digits.size() || index < 0 || index >= below) return std::nullopt;
+        return index;
+    };
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
         const std::string item(text.substr(start, comma - start));
         start = comma + 1;
         if (item == "all" || item == "mode1" || item == "mode2") {
-            const int from = item == "mode2" ? game::GlobalScripts::kSlotsPerMode : 0;
-            const int to = item == "mode1" ? game::GlobalScripts::kSlotsPerMode : kLevels;
-            for (int i = from; i < to; ++i) levels.push_back(i);
+            const int from = item == "mode2" ? kSlots : 0;
+            const int to = item == "mode1" ? kSlots : 2 * kSlots;
+            for (int i = from; i < to; ++i) levels.push_back({i, false});
             continue;
         }
-        std::size_t used = 0;
-        int index = -1;
-        try {
-            index = std::stoi(item, &used);
-        } catch (const std::exception&) {
-            used = 0;
+        if (item == "hunting") {
+            for (int i = 0; i < kSlots; ++i) levels.push_back({i, true});
+            continue;
         }
-        if (item.empty() || used != item.size() || index < 0 || index >= kLevels)
-            return engine::Result<std::vector<int>>::Failure(
-                fmt::format("--levels: expected all, mode1, mode2 or a level 0..29 (mode 1 is 0..14, mode 2 is "
-                            "15..29), got \"{}\"",
+        const bool hunting = !item.empty() && item.front() == 'h';
+        const std::optional<int> index = number(hunting ? item.substr(1) : item, hunting ? kSlots : 2 * kSlots);
+        if (!index)
+            return engine::Result<std::vector<BotLevel>>::Failure(
+                fmt::format("--levels: expected all, mode1, mode2, a level 0..29 (mode 1 is 0..14, mode 2 is "
+                            "15..29), hunting or a hunting level h0..h14, got \"{}\"",
                             item));
-        levels.push_back(index);
+        levels.push_back({*index, hunting});
     }
     return levels;
 }
@@ -513,17 +532,27 @@ namespace {
 /// two minutes; slow motion stretches them).
 constexpr double kLevelSecondsCap = 600;
 
-BotLevelResult PlayLevel(GameHost& host, ShotAccount& account, int level) {
+/// The title the level's objective panel types.
+std::string LevelTitle(const engine::World& world, const BotLevel& level) {
+    if (!level.hunting) return std::string(game::TypingText1::Titles()[static_cast<std::size_t>(level.index)]);
+    // The hunting scene types its own titles, one per slot.
+    const game::TypingText1* title = world.FindObjectOfType<game::TypingText1>();
+    const std::size_t slot = static_cast<std::size_t>(level.index);
+    return title && slot < title->slotMessages.size() ? title->slotMessages[slot] : std::string("hunt");
+}
+
+BotLevelResult PlayLevel(GameHost& host, ShotAccount& account, const BotLevel& level) {
     engine::World& world = host.world();
-    const int slot = level % game::GlobalScripts::kSlotsPerMode;
-    // What the mode and level panels leave behind for the gameplay scene.
-    host.store().SetInt("Mode", level < game::GlobalScripts::kSlotsPerMode ? 1 : 2);
+    const int slot = level.index % game::GlobalScripts::kSlotsPerMode;
+    // What the mode and level panels (or the hunting choice) leave behind for the level's scene.
+    host.store().SetInt("Mode", level.hunting || level.index < game::GlobalScripts::kSlotsPerMode ? 1 : 2);
     game::GlobalScripts::CurrLevelIndex = slot;
-    host.OpenScene("Game_Play");
+    host.OpenScene(level.hunting ? game::HuntingRoad::kScene : "Game_Play");
 
     BotLevelResult result;
-    result.level = level;
-    result.title = std::string(game::TypingText1::Titles()[static_cast<std::size_t>(level)]);
+    result.level = level.index;
+    result.hunting = level.hunting;
+    result.title = LevelTitle(world, level);
     LevelBot bot(world);
     const std::uint64_t cap = static_cast<std::uint64_t>(kLevelSecondsCap / host.frameSeconds());
     bool started = false;
@@ -541,6 +570,10 @@ BotLevelResult PlayLevel(GameHost& host, ShotAccount& account, int level) {
         result.reason = screen && screen->failedText && screen->failedPanel && screen->failedPanel->activeInHierarchy()
                             ? screen->failedText->text
                             : "the bot gave up while " + bot.activity();
+        // The panel gives no reason when the hunter is killed (nor at time-up).
+        const game::DamageCharacter* hunter = nullptr;
+        if (engine::GameObject* player = world.FindWithTag("Player")) hunter = player->GetComponent<game::DamageCharacter>();
+        if (result.reason.empty() && hunter && hunter->currentHealth <= 0) result.reason = "the player was killed";
     }
     result.shots = account.shots();
     result.bulletCameraShots = account.bulletCameraShots();
@@ -560,7 +593,7 @@ std::vector<BotLevelResult> RunBotLevels(const BotOptions& options) {
     GameHost host(hostOptions, std::make_unique<engine::MemoryStore>());
     ShotAccount& account = host.world().AddSystem<ShotAccount>(host.world(), options.account ? stdout : nullptr);
     std::vector<BotLevelResult> results;
-    for (int level : options.levels) results.push_back(PlayLevel(host, account, level));
+    for (const BotLevel& level : options.levels) results.push_back(PlayLevel(host, account, level));
     return results;
 }
 
@@ -571,7 +604,8 @@ std::string BotTable(const std::vector<BotLevelResult>& results) {
                                     "shots", "kills", "time left", "bullet camera");
     for (const BotLevelResult& r : results) {
         const int mode = r.level < game::GlobalScripts::kSlotsPerMode ? 1 : 2;
-        const std::string level = fmt::format("{:02} {}-{:02}", r.level, mode, r.level % game::GlobalScripts::kSlotsPerMode);
+        const std::string level = r.hunting ? fmt::format("h{:02}", r.level)
+                                            : fmt::format("{:02} {}-{:02}", r.level, mode, r.level % game::GlobalScripts::kSlotsPerMode);
         table += fmt::format("{:<7} {:<{}}  {:<8} {:>5} {:>5} {:>7.1f} s {:>13}\n", level, r.title, titleWidth,
                              r.won ? "won" : "FAILED", r.shots, fmt::format("{}/{}", r.kills, r.targets), r.timeLeft, r.bulletCameraShots);
         if (!r.won) table += fmt::format("        {}\n", r.reason.empty() ? "(time up)" : r.reason);

@@ -138,10 +138,19 @@ private:
     float lastTurn_ = 0;
 };
 
+/// A level the bot can play: a mission level by its combined index (0..29, the "Game_Play"
+/// scene) or a hunting level by its slot (0..14, the "Hunting" scene).
+struct BotLevel {
+    int index = 0;
+    bool hunting = false;
+    bool operator==(const BotLevel&) const = default;
+};
+
 /// What the bot did in one level.
 struct BotLevelResult {
-    /// Combined level index, 0..29.
+    /// Combined level index, 0..29, or the hunting slot, 0..14.
     int level = 0;
+    bool hunting = false;
     std::string title;
     bool won = false;
     /// The failed panel's reason line ("" for time-up), or why the bot gave up.
@@ -160,8 +169,8 @@ struct BotLevelResult {
 struct BotOptions {
     /// The content folder (scenes/, templates/).
     std::filesystem::path contentDir;
-    /// Combined level indices to play, in order.
-    std::vector<int> levels;
+    /// Levels to play, in order.
+    std::vector<BotLevel> levels;
     /// Seed of the world's random source.
     std::optional<std::uint64_t> seed;
     /// Copies the game's debug log to stderr.
@@ -170,8 +179,9 @@ struct BotOptions {
     bool account = false;
 };
 
-/// "all", "mode1", "mode2" or a combined level index 0..29 (comma-separated lists allowed).
-engine::Result<std::vector<int>> ParseBotLevels(std::string_view text);
+/// "all", "mode1", "mode2" or a combined level index 0..29; "hunting" (all 15 hunting levels) or
+/// "h" and a hunting slot 0..14 ("h3"). Comma-separated lists allowed.
+engine::Result<std::vector<BotLevel>> ParseBotLevels(std::string_view text);
 /// Plays each level headless, from the briefing to its success or failure panel.
 std::vector<BotLevelResult> RunBotLevels(const BotOptions& options);
 /// The results as an aligned table: level, title, result, shots, kills, time left, bullet-camera shots.

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     app::BotOptions options;
     options.contentDir = kContent;
-    for (int i = 0; i < 30; ++i) options.levels.push_back(i);
+    for (int i = 0; i < 30; ++i) options.levels.push_back({i, false});
     double best = 1e9, worst = 0;
     for (int r = 0; r < repeats; ++r) {
         const double start = CpuSeconds();
