@@ -19,6 +19,11 @@ void GamePlayControls::Update() {
                           input.GetPadButtonDown(PadButton::Start);
     if (screen->InPlay()) {
         if (pauseKey) screen->OnTapPause();
+        // The button as a tap would press it: only while it is shown and not cooling down.
+        engine::Button* infrared = infraredButton.get();
+        if (infrared && (input.GetKeyDown(Key::I) || input.GetPadButtonDown(PadButton::Y)) &&
+            infrared->gameObject().activeInHierarchy() && infrared->IsInteractable())
+            infrared->Click();
     } else if (screen->Paused() && (pauseKey || input.GetPadButtonDown(PadButton::B))) {
         screen->OnTapResume();
     }
