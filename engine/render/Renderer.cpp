@@ -90,7 +90,9 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(std::string_view header) {
 
 bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
     auto build = [&](const char* name, const char* vertex, const char* fragment, ShaderProgram& out) {
-        Result<ShaderProgram> program = ShaderProgram::Build(name, vertex, fragment, header);
+        // Every fragment body here may colour through the camera's filter.
+        const std::string body = std::string(shaders::kColorFilterFunction) + fragment;
+        Result<ShaderProgram> program = ShaderProgram::Build(name, vertex, body, header);
         if (!program) {
             error = program.error();
             return false;
@@ -119,16 +121,22 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         p->cameraPosition = m.Uniform("uCameraPosition");
         p->fog = m.Uniform("uFog");
         p->joints = m.Uniform("uJoints");
+        p->filterTint = m.Uniform("uFilterTint");
+        p->filterAdjust = m.Uniform("uFilterAdjust");
     }
     for (SkyProgram* p : {&skyGradient_, &skyPanorama_}) {
         p->inverseViewProjection = p->program.Uniform("uInverseViewProjection");
         p->cameraPosition = p->program.Uniform("uCameraPosition");
         p->color = p->program.Uniform("uColor");
         p->texture = p->program.Uniform("uTexture");
+        p->filterTint = p->program.Uniform("uFilterTint");
+        p->filterAdjust = p->program.Uniform("uFilterAdjust");
     }
     unlit_.viewProjection = unlit_.program.Uniform("uViewProjection");
     unlit_.color = unlit_.program.Uniform("uColor");
     unlit_.texture = unlit_.program.Uniform("uTexture");
+    unlit_.filterTint = unlit_.program.Uniform("uFilterTint");
+    unlit_.filterAdjust = unlit_.program.Uniform("uFilterAdjust");
     overlay_.screenSize = overlay_.program.Uniform("uScreenSize");
     overlay_.texture = overlay_.program.Uniform("uTexture");
     return true;
@@ -140,15 +148,18 @@ void Renderer::Draw(const RenderFrame& frame) {
     stats_ = {};
     BeginFrame(frame);
     SortMeshes(frame);
-    for (const CameraView& camera : frame.cameras) {
+    for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
+        const CameraView& camera = frame.cameras[i];
+        const bool finishing = static_cast<int>(i) == finishingCamera_;
         if (sceneWidth_ == frame.width && sceneHeight_ == frame.height) {
-            DrawCamera(frame, camera);
-            continue;
+            DrawCamera(frame, camera, finishing);
+        } else {
+            CameraView scaled = camera;
+            scaled.viewport = ScaleRect(camera.viewport, frame.renderScale);
+            scaled.focusBlur.maxRadius *= frame.renderScale;
+            DrawCamera(frame, scaled, finishing);
         }
-        CameraView scaled = camera;
-        scaled.viewport = ScaleRect(camera.viewport, frame.renderScale);
-        scaled.focusBlur.maxRadius *= frame.renderScale;
-        DrawCamera(frame, scaled);
+        if (finishing) offscreen_ = false;  // the rest draw into the window
     }
     glDisable(GL_SCISSOR_TEST);
     if (offscreen_) {
@@ -174,6 +185,19 @@ void Renderer::BeginFrame(const RenderFrame& frame) {
     if (!offscreen_) {
         sceneWidth_ = frame.width;
         sceneHeight_ = frame.height;
+    }
+    // The last camera with effects may write its result into the window when it covers the
+    // window at full size and no later camera keeps what was drawn before it (the window holds
+    // only that camera's picture, not the depth or colour of earlier ones).
+    finishingCamera_ = -1;
+    const auto last = std::find_if(frame.cameras.rbegin(), frame.cameras.rend(), ImageEffects::Wanted);
+    if (offscreen_ && scale >= 1 && last != frame.cameras.rend()) {
+        const PixelRect& r = last->viewport;
+        const bool covers = r.x <= 0 && r.y <= 0 && r.x + r.width >= frame.width && r.y + r.height >= frame.height;
+        const bool laterKeepNothing = std::none_of(frame.cameras.rbegin(), last, [](const CameraView& c) {
+            return c.clear == ClearFlags::Nothing;
+        });
+        if (covers && laterKeepNothing) finishingCamera_ = static_cast<int>(frame.cameras.rend() - last) - 1;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? scene_.framebuffer() : 0);
     glDisable(GL_SCISSOR_TEST);
@@ -214,26 +238,36 @@ void Renderer::SortMeshes(const RenderFrame& frame) {
     });
 }
 
-void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera) {
+void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow) {
     const PixelRect& r = camera.viewport;
     if (r.width <= 0 || r.height <= 0) return;
     glEnable(GL_SCISSOR_TEST);
     glViewport(r.x, r.y, r.width, r.height);
     glScissor(r.x, r.y, r.width, r.height);
+    cameraFilter_ = camera.colorFilter.enabled && ImageEffects::FiltersAsItDraws(camera) ? camera.colorFilter
+                                                                                         : ColorFilterSettings{};
     ClearViewport(camera);
     const Mat4 viewProjection = camera.projection * camera.view;
     DrawOpaque(frame, camera, viewProjection);
     if (camera.clear == ClearFlags::Sky && frame.sky) DrawSky(*frame.sky, camera);
     DrawTransparent(frame, camera, viewProjection);
     DrawLinesAndParticles(frame, camera, viewProjection);
-    if (offscreen_ && ImageEffects::Wanted(camera)) {
-        if (effects_->Apply(camera, scene_, emptyArray_)) ++stats_.drawCalls;
+    if (!offscreen_ || !ImageEffects::Wanted(camera)) return;
+    if (effects_->Apply(camera, scene_, emptyArray_, effectsIntoWindow)) {
+        ++stats_.drawCalls;
+    } else if (effectsIntoWindow) {
+        // No working pictures: the window gets the picture without the effects.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
 
 void Renderer::ClearViewport(const CameraView& camera) {
     glDepthMask(GL_TRUE);
-    const Color& bg = camera.background;
+    const Color bg = Filtered(cameraFilter_, camera.background);
     switch (camera.clear) {
     case ClearFlags::Sky:  // the sky itself comes after the opaque meshes
     case ClearFlags::SolidColor:
@@ -259,6 +293,7 @@ void Renderer::DrawSky(const Material& sky, const CameraView& camera) {
     glUniform3fv(p.cameraPosition, 1, glm::value_ptr(camera.position));
     glUniform4f(p.color, sky.color.r, sky.color.g, sky.color.b, sky.color.a);
     glUniform1i(p.texture, 0);
+    SetFilterUniforms(p.filterTint, p.filterAdjust, cameraFilter_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache_.Get(gradient ? gradient : sky.texture.get()));
     glBindVertexArray(emptyArray_);
@@ -294,6 +329,7 @@ void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, co
     const FogSettings& fog = frame.fog;
     glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fog.enabled ? fog.density : 0.0f);
     glUniform1i(p.texture, 0);
+    SetFilterUniforms(p.filterTint, p.filterAdjust, cameraFilter_);
     glActiveTexture(GL_TEXTURE0);
     boundProgram_ = &p;
     boundMaterial_ = nullptr;
@@ -448,6 +484,7 @@ void Renderer::DrawLinesAndParticles(const RenderFrame& frame, const CameraView&
     glUseProgram(unlit_.program.id());
     glUniformMatrix4fv(unlit_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(unlit_.texture, 0);
+    SetFilterUniforms(unlit_.filterTint, unlit_.filterAdjust, cameraFilter_);
     glActiveTexture(GL_TEXTURE0);
     for (const UnlitDraw& draw : unlitDraws_) {
         const Material& material = draw.material ? *draw.material : DefaultMaterial();

@@ -7,8 +7,10 @@
 // pixels cost nothing), see-through meshes far to near, lines and trails, particles, then the
 // camera's image effects.
 // Last, the flat overlay across the whole drawable.
-// While any camera of the frame has an image effect, cameras draw into an offscreen picture that
-// is copied to the window at the end; otherwise they draw into the window directly.
+// While any camera of the frame has an image effect, cameras draw into an offscreen picture; the
+// last pass of the last camera with effects writes straight into the window when that camera
+// covers the window (cameras after it draw into the window too), otherwise the picture is copied
+// to the window at the end. Without effects cameras draw into the window directly.
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +56,7 @@ private:
     bool BuildPrograms(std::string_view header, std::string& error);
     void BeginFrame(const RenderFrame& frame);
     void SortMeshes(const RenderFrame& frame);
-    void DrawCamera(const RenderFrame& frame, const CameraView& camera);
+    void DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow);
     void ClearViewport(const CameraView& camera);
     void DrawSky(const Material& sky, const CameraView& camera);
     struct MeshProgram;
@@ -71,7 +73,7 @@ private:
     struct MeshProgram {
         ShaderProgram program;
         int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog,
-            joints;
+            joints, filterTint, filterAdjust;
     };
     MeshProgram mesh_;
     MeshProgram skinned_;
@@ -80,7 +82,7 @@ private:
     const Material* boundMaterial_ = nullptr;
     struct SkyProgram {
         ShaderProgram program;
-        int inverseViewProjection, cameraPosition, color, texture;
+        int inverseViewProjection, cameraPosition, color, texture, filterTint, filterAdjust;
     };
     /// A vertical gradient, read by the height of the view direction.
     SkyProgram skyGradient_;
@@ -97,7 +99,7 @@ private:
     const Texture* SkyGradientOf(const Texture& panorama);
     struct UnlitProgram {
         ShaderProgram program;
-        int viewProjection, color, texture;
+        int viewProjection, color, texture, filterTint, filterAdjust;
     } unlit_;
     struct OverlayProgram {
         ShaderProgram program;
@@ -126,6 +128,12 @@ private:
     unsigned emptyArray_ = 0;
     RenderTarget scene_;
     bool offscreen_ = false;
+    /// The camera (index) whose effects finish the offscreen drawing straight into the window; -1
+    /// when the offscreen picture is copied to the window at the end instead.
+    int finishingCamera_ = -1;
+    /// The colour filter the camera being drawn applies in its shaders (disabled when none, or
+    /// when its viewport is filtered by a pass afterwards).
+    ColorFilterSettings cameraFilter_;
     /// Size the cameras draw at this frame (the drawable's, or smaller by the render scale).
     int sceneWidth_ = 0;
     int sceneHeight_ = 0;

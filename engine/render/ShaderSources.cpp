@@ -67,7 +67,7 @@ void main() {
     vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
     float fogAmount = uFog.a * distance(vWorldPosition, uCameraPosition);
     color = mix(uFog.rgb, color, exp(-fogAmount * fogAmount));
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(Filtered(color), base.a);
 }
 )";
 
@@ -96,7 +96,7 @@ const float kPi = 3.14159265;
 void main() {
     vec3 dir = normalize(vDirection);
     vec2 uv = vec2(atan(dir.x, dir.z) / (2.0 * kPi) + 0.5, 0.5 - asin(clamp(dir.y, -1.0, 1.0)) / kPi);
-    fragColor = vec4(uColor.rgb * texture(uTexture, uv).rgb, 1.0);
+    fragColor = vec4(Filtered(uColor.rgb * texture(uTexture, uv).rgb), 1.0);
 }
 )";
 
@@ -111,7 +111,7 @@ out vec4 fragColor;
 void main() {
     float height = vDirection.y * inversesqrt(dot(vDirection, vDirection));
     float along = sign(height) * (1.0 - sqrt(max(1.0 - abs(height), 0.0)));
-    fragColor = vec4(uColor.rgb * texture(uTexture, vec2(0.5, 0.5 - 0.5 * along)).rgb, 1.0);
+    fragColor = vec4(Filtered(uColor.rgb * texture(uTexture, vec2(0.5, 0.5 - 0.5 * along)).rgb), 1.0);
 }
 )";
 
@@ -136,7 +136,8 @@ uniform vec4 uColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * uColor * texture(uTexture, vUv);
+    vec4 color = vColor * uColor * texture(uTexture, vUv);
+    fragColor = vec4(Filtered(color.rgb), color.a);
 }
 )";
 
@@ -172,70 +173,88 @@ void main() {
 }
 )";
 
-const char* const kColorFilterFragment = R"(
-uniform sampler2D uSource;
-uniform vec4 uTint;
-uniform vec3 uSaturationContrastBrightness;
-out vec4 fragColor;
-void main() {
-    vec3 color = texelFetch(uSource, ivec2(gl_FragCoord.xy), 0).rgb * uTint.rgb;
+// A camera's colour filter, for the shaders of what it draws (a camera that clears its viewport
+// filters its own pixels as it draws them, with no pass of its own) and for the pass that filters
+// a viewport afterwards. Must stay the same as ColorFilterSettings' CPU version (ImageEffects).
+const char* const kColorFilterFunction = R"(
+uniform vec4 uFilterTint;    // rgb multiplies every pixel; a: 1 while the filter is on
+uniform vec3 uFilterAdjust;  // saturation, contrast, brightness
+vec3 Filtered(vec3 color) {
+    if (uFilterTint.a < 0.5) return color;
+    color = clamp(color, 0.0, 1.0) * uFilterTint.rgb;  // as a picture holds it, then filtered
     float luma = dot(color, vec3(0.299, 0.587, 0.114));
-    color = mix(vec3(luma), color, uSaturationContrastBrightness.x);
-    color = (color - 0.5) * uSaturationContrastBrightness.y + 0.5;
-    fragColor = vec4(clamp(color * uSaturationContrastBrightness.z, 0.0, 1.0), 1.0);
+    color = mix(vec3(luma), color, uFilterAdjust.x);
+    color = (color - 0.5) * uFilterAdjust.y + 0.5;
+    return clamp(color * uFilterAdjust.z, 0.0, 1.0);
 }
 )";
 
-// Blur radius in full-resolution pixels at `uv`, from the depth buffer and the focus settings
-// (near plane, far plane, focal distance, focal range).
-const char* const kFocusRadius = R"(
+const char* const kColorFilterFragment = R"(
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(Filtered(texelFetch(uSource, ivec2(gl_FragCoord.xy), 0).rgb), 1.0);
+}
+)";
+
+// The focus blur: two passes at half resolution, across (reading the full-size scene) and then
+// down, each a sum of pairs of bilinear taps (one tap reads two neighbouring pixels at the
+// weight of both), so a pass reads half the pixels it weighs. Built twice, with PAIRS taps a side:
+// ACROSS (the first pass, centred between two pixels, no centre tap) also works out from the
+// depth how far each pixel lies from focus and keeps that in alpha; the second pass carries it on.
+const char* const kFocusBlurFragment = R"(
+uniform sampler2D uSource;
 uniform sampler2D uDepth;
-uniform vec4 uFocus;
-uniform float uMaxRadius;
-float Radius(vec2 uv) {
+uniform vec2 uStep;           // one source pixel along the blur, in texture units
+uniform vec2 uUvPerFragment;  // texture units per pixel of this pass's target
+uniform vec4 uBounds;         // the viewport's texture-unit rectangle, half a pixel inside
+uniform float uCentreWeight;  // weight of the tap at the centre
+uniform vec2 uTaps[PAIRS];    // on each side: x source pixels from the centre, y weight
+uniform vec4 uFocus;          // near plane, far plane, focal distance, focal range
+uniform float uMaxRadius;     // blur radius away from focus, full-size pixels
+out vec4 fragColor;
+float Blend(vec2 uv) {
     float z = texture(uDepth, uv).r * 2.0 - 1.0;
     float n = uFocus.x;
     float f = uFocus.y;
     float distanceAlong = 2.0 * n * f / (f + n - z * (f - n));
     float away = abs(distanceAlong - uFocus.z);
-    return uMaxRadius * smoothstep(uFocus.w * 0.5, uFocus.w * 1.5, away);
+    // Two pixels of radius and more: all blur; below, a blend so focus has no hard edge.
+    return clamp(uMaxRadius * 0.5 * smoothstep(uFocus.w * 0.5, uFocus.w * 1.5, away), 0.0, 1.0);
 }
-)";
-
-const char* const kFocusBlurFragment = R"(
-uniform sampler2D uSource;
-uniform int uFirstPass;       // 1: radius from depth; 0: radius from the source's alpha
-uniform vec2 uStep;           // one full-resolution pixel along the blur, in texture units
-uniform vec2 uUvPerFragment;  // texture units per pixel of this pass's target
-uniform vec4 uBounds;         // the viewport's texture-unit rectangle, half a pixel inside
-out vec4 fragColor;
 void main() {
     vec2 uv = gl_FragCoord.xy * uUvPerFragment;
-    float radius = uFirstPass == 1 ? Radius(uv) : texture(uSource, uv).a * uMaxRadius;
+#ifdef ACROSS
     vec3 sum = vec3(0.0);
-    float weights = 0.0;
-    for (int i = -4; i <= 4; ++i) {
-        float t = float(i) / 4.0;
-        float w = exp(-2.0 * t * t);
-        vec2 at = clamp(uv + uStep * (t * radius), uBounds.xy, uBounds.zw);
-        sum += texture(uSource, at).rgb * w;
-        weights += w;
+#else
+    vec4 centre = texture(uSource, uv);
+    vec3 sum = centre.rgb * uCentreWeight;
+#endif
+    for (int i = 0; i < PAIRS; ++i) {
+        vec2 along = uStep * uTaps[i].x;
+        sum += (texture(uSource, clamp(uv + along, uBounds.xy, uBounds.zw)).rgb +
+                texture(uSource, clamp(uv - along, uBounds.xy, uBounds.zw)).rgb) * uTaps[i].y;
     }
-    fragColor = vec4(sum / weights, radius / max(uMaxRadius, 0.0001));
+#ifdef ACROSS
+    fragColor = vec4(sum, Blend(uv));
+#else
+    fragColor = vec4(sum, centre.a);
+#endif
 }
 )";
 
+// Full size: the sharp picture where in focus, the blurred one away from it.
 const char* const kFocusCompositeFragment = R"(
 uniform sampler2D uSharp;
 uniform sampler2D uBlurred;
 uniform vec2 uTargetSize;
 out vec4 fragColor;
 void main() {
-    vec2 uv = gl_FragCoord.xy / uTargetSize;
-    vec3 sharp = texelFetch(uSharp, ivec2(gl_FragCoord.xy), 0).rgb;
-    vec3 blurred = texture(uBlurred, uv).rgb;
-    // Two pixels of radius and more: all blur; below, a blend so focus has no hard edge.
-    fragColor = vec4(mix(sharp, blurred, clamp(Radius(uv) * 0.5, 0.0, 1.0)), 1.0);
+    vec4 blurred = texture(uBlurred, gl_FragCoord.xy / uTargetSize);
+    vec3 color = blurred.rgb;
+    // Most of a blurred view lies wholly away from focus and needs no sharp pixel.
+    if (blurred.a < 1.0) color = mix(texelFetch(uSharp, ivec2(gl_FragCoord.xy), 0).rgb, color, blurred.a);
+    fragColor = vec4(color, 1.0);
 }
 )";
 

@@ -21,13 +21,16 @@ extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 /// Image effects: a full-viewport triangle reading the picture by pixel.
 extern const char* const kEffectVertex;
+/// Filtered(color): the camera's colour filter; put before the fragment bodies of the mesh, sky,
+/// unlit and colour filter programs.
+extern const char* const kColorFilterFunction;
 extern const char* const kColorFilterFragment;
-/// Radius(uv): the focus blur's radius in pixels from depth; put before the two bodies below.
-extern const char* const kFocusRadius;
-/// One direction of the focus blur, at half resolution; the first pass reads the radius from
-/// depth and keeps it in alpha for the second.
+/// One direction of the focus blur, at half resolution, in PAIRS (a #define) pairs of bilinear taps
+/// a side; with ACROSS defined, the first pass, which reads the blend towards blur from depth and
+/// keeps it in alpha for the second.
 extern const char* const kFocusBlurFragment;
-/// Full resolution: the sharp picture where in focus, the blurred one away from it.
+/// Full resolution: the sharp picture where in focus, the blurred one away from it (by the blend
+/// in the blurred picture's alpha).
 extern const char* const kFocusCompositeFragment;
 
 } // namespace engine::shaders

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GlFixture.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/Material.h"
 #include "engine/render/ProceduralMesh.h"
 
@@ -305,6 +306,43 @@ TEST_F(RendererTest, ColourFilterTintsTheCamerasPicture) {
     const Rgb grey = PixelAt(DrawAndCapture(), cx(), cy());
     EXPECT_NEAR(grey.r, grey.g, 2);
     EXPECT_NEAR(grey.g, grey.b, 2);
+}
+
+TEST_F(RendererTest, ColourFilterGivesThePixelsOfTheFilteredPicture) {
+    // A camera that clears filters as it draws; one that draws over an earlier camera filters its
+    // whole viewport afterwards. Either way each pixel is the filter of the unfiltered one.
+    Material sky = Solid(Color{0.5f, 0.7f, 1, 1});
+    Material red = Solid(Color{0.9f, 0.2f, 0.1f, 1});
+    Material bright = Solid(Color::White());
+    bright.emission = Color::White();  // brighter than white before the picture holds it
+    Material glass = Solid(Color{0.2f, 0.9f, 0.3f, 0.5f});
+    frame_.sky = &sky;
+    frame_.meshes = {Box(red, {-0.8f, 0, 5}), Box(bright, {0.9f, 0.3f, 4}, Vec3{0.7f}), Box(glass, {0, -0.5f, 3}, Vec3{0.6f})};
+    frame_.particles = {{{0.5f, -1, 5}, 0.8f, Color{1, 1, 0, 1}}};
+    frame_.particleBatches = {{&bright, 0, 1, 0}};
+    engine::ColorFilterSettings filter{true, Color{0.62f, 0.78f, 0.95f, 1}, 0.15f, 1.25f, 0.8f};
+    for (engine::ClearFlags clear : {engine::ClearFlags::Sky, engine::ClearFlags::SolidColor, engine::ClearFlags::DepthOnly}) {
+        SCOPED_TRACE(static_cast<int>(clear));
+        engine::CameraView first = Camera();
+        first.clear = clear == engine::ClearFlags::DepthOnly ? engine::ClearFlags::Sky : clear;
+        first.background = Color{0.3f, 0.1f, 0.6f, 1};
+        engine::CameraView second = Camera();
+        second.clear = engine::ClearFlags::DepthOnly;
+        second.cullingMask = 0;  // draws nothing of its own
+        frame_.cameras = clear == engine::ClearFlags::DepthOnly ? std::vector{first, second} : std::vector{first};
+        const engine::Texture plain = DrawAndCapture();
+        frame_.cameras.back().colorFilter = filter;
+        const engine::Texture filtered = DrawAndCapture();
+        int worst = 0;
+        for (int y = 0; y < frame_.height; ++y)
+            for (int x = 0; x < frame_.width; ++x) {
+                const Color want = engine::Filtered(filter, plain.At(x, y));
+                const Color got = filtered.At(x, y);
+                const float d = std::max({std::abs(want.r - got.r), std::abs(want.g - got.g), std::abs(want.b - got.b)});
+                worst = std::max(worst, static_cast<int>(d * 255 + 0.5f));
+            }
+        EXPECT_LE(worst, 3);
+    }
 }
 
 TEST_F(RendererTest, EffectsStayInsideTheirCamerasViewport) {
