@@ -559,10 +559,9 @@ BotLevelResult PlayLevel(GameHost& host, ShotAccount& account, const BotLevel& l
     for (; result.frames < cap && !bot.finished(); ++result.frames) {
         bot.BeforeFrame();
         host.Frame();
-        if (!started && game::GlobalScripts::GameStarted) {
-            started = true;
-            result.targets = game::GlobalScripts::totalEnemy;
-        }
+        if (!started && game::GlobalScripts::GameStarted) started = true;
+        // A mission's later objective brings its own targets in: count them as they come.
+        if (started) result.targets = std::max(result.targets, account.kills() + game::GlobalScripts::totalEnemy);
     }
     const game::GamePlay_UI_Handler* screen = game::GamePlay_UI_Handler::instance.get();
     result.won = screen && screen->successPanel && screen->successPanel->activeInHierarchy();

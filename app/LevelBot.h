@@ -158,7 +158,7 @@ struct BotLevelResult {
     int shots = 0;
     int bulletCameraShots = 0;
     int kills = 0;
-    /// Targets to kill when play started.
+    /// Targets to kill: those of the start and those a mission's later objective brought in.
     int targets = 0;
     /// Seconds left on the level clock at the end.
     float timeLeft = 0;
