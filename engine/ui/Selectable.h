@@ -54,6 +54,10 @@ public:
     virtual void OnPointerCancel(const PointerData& pointer);
     /// A key or pad pressed the control while it had the focus (a Button clicks).
     virtual void Submit() {}
+    /// A key or pad pushed `direction` (screen pixels, y down; one axis) while the control had
+    /// the focus. Returns true when the control used it (a slider moves its value); otherwise
+    /// the focus moves on.
+    virtual bool Step(const Vec2& /*direction*/) { return false; }
 
 protected:
     void Awake() override;

@@ -62,6 +62,21 @@ void Slider::OnPointerDrag(const PointerData& pointer) {
     if (IsInteractable()) SetFromPointer(pointer.position);
 }
 
+float Slider::KeyStep() const {
+    if (keyStep_ > 0) return keyStep_;
+    const float tenth = std::abs(max_ - min_) / 10;
+    return whole_ ? std::max(1.0f, std::round(tenth)) : tenth;
+}
+
+bool Slider::Step(const Vec2& push) {
+    if (!IsInteractable()) return false;
+    const float along = Horizontal(direction) ? push.x : -push.y;  // screen y grows downwards
+    if (along == 0) return false;
+    const float towardMax = (along > 0) != Reversed(direction) ? 1.0f : -1.0f;
+    SetValue(value_ + towardMax * KeyStep() * (max_ >= min_ ? 1.0f : -1.0f));
+    return true;
+}
+
 void Slider::SetFromPointer(const Vec2& screenPoint) {
     const RectTransform* rect = gameObject().GetComponent<RectTransform>();
     if (!rect) return;

@@ -46,12 +46,19 @@ public:
 
     void OnPointerDown(const PointerData& pointer) override;
     void OnPointerDrag(const PointerData& pointer) override;
+    /// Along the slider's axis, moves the value by one key step toward that end (the focus
+    /// leaves a slider only across its axis).
+    bool Step(const Vec2& push) override;
+    /// What one key press moves the value by: `keyStep`, or a tenth of the range when that is 0
+    /// (at least 1 with whole numbers).
+    float KeyStep() const;
 
     static void Fields(FieldSet<Slider>& f) {
         SelectableFields(f);
         f("direction", &Slider::direction, FieldRange::Between(0, 3))("fillRect", &Slider::fillRect)(
             "handleRect", &Slider::handleRect)("minValue", &Slider::min_)("maxValue", &Slider::max_)(
-            "wholeNumbers", &Slider::whole_)("value", &Slider::value_);
+            "wholeNumbers", &Slider::whole_)("value", &Slider::value_)("keyStep", &Slider::keyStep_,
+                                                                        FieldRange::AtLeast(0));
     }
 
 protected:
@@ -68,6 +75,7 @@ private:
     float max_ = 1;
     bool whole_ = false;
     float value_ = 0;
+    float keyStep_ = 0;
 };
 
 } // namespace engine

@@ -221,10 +221,14 @@ void UiSystem::OnFrameStart() {
     const Input* input = Input::Find(*world_);
     if (!input) return;
     const auto pressed = [input](Key key, PadButton pad) { return input->GetKeyDown(key) || input->GetPadButtonDown(pad); };
-    if (pressed(Key::UpArrow, PadButton::DPadUp)) MoveFocus({0, -1});
-    if (pressed(Key::DownArrow, PadButton::DPadDown)) MoveFocus({0, 1});
-    if (pressed(Key::LeftArrow, PadButton::DPadLeft)) MoveFocus({-1, 0});
-    if (pressed(Key::RightArrow, PadButton::DPadRight)) MoveFocus({1, 0});
+    const auto push = [this](const Vec2& direction) {
+        Selectable* control = focused();
+        if (!control || !control->Step(direction)) MoveFocus(direction);
+    };
+    if (pressed(Key::UpArrow, PadButton::DPadUp)) push({0, -1});
+    if (pressed(Key::DownArrow, PadButton::DPadDown)) push({0, 1});
+    if (pressed(Key::LeftArrow, PadButton::DPadLeft)) push({-1, 0});
+    if (pressed(Key::RightArrow, PadButton::DPadRight)) push({1, 0});
     if (input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::Space) || input->GetPadButtonDown(PadButton::A))
         SubmitFocus();
 }

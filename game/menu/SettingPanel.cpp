@@ -1,6 +1,8 @@
 #include "game/menu/SettingPanel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -8,6 +10,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/menu/MainMenuScript.h"
 #include "game/services/Services.h"
+#include "game/state/LookSettings.h"
 
 namespace game {
 
@@ -18,11 +21,18 @@ void SettingPanel::ApplySaved(engine::World& world, engine::KeyValueStore& store
 }
 
 void SettingPanel::Awake() {
-    if (!MySLider) return;
-    MySLider->SetWholeNumbers(true);
-    MySLider->SetMinValue(0);
-    MySLider->SetMaxValue(static_cast<float>(engine::QualitySettings::Table().size() - 1));
-    MySLider->onValueChanged.AddListener([this](float value) { QualityFun(value); });
+    if (MySLider) {
+        MySLider->SetWholeNumbers(true);
+        MySLider->SetMinValue(0);
+        MySLider->SetMaxValue(static_cast<float>(engine::QualitySettings::Table().size() - 1));
+        MySLider->onValueChanged.AddListener([this](float value) { QualityFun(value); });
+    }
+    if (LookSlider) {
+        LookSlider->SetWholeNumbers(true);
+        LookSlider->SetMinValue(static_cast<float>(LookSettings::kMinPercent));
+        LookSlider->SetMaxValue(static_cast<float>(LookSettings::kMaxPercent));
+        LookSlider->onValueChanged.AddListener([this](float value) { LookFun(value); });
+    }
 }
 
 void SettingPanel::OnEnable() { ShowSettings(); }
@@ -34,6 +44,14 @@ void SettingPanel::ShowSettings() {
     if (QualityLabel) QualityLabel->text = quality.current().name;
     issound = engine::AudioSystem::Of(w).masterVolume() == 0;
     if (SoundLabel) SoundLabel->text = issound ? "SOUND: OFF" : "SOUND: ON";
+    const int look = LookSettings::Percent(Services::store().GetInt(LookSettings::kSensitivityKey, 0));
+    if (LookSlider) LookSlider->SetValueWithoutNotify(static_cast<float>(look));
+    if (LookLabel) LookLabel->text = std::to_string(look) + "%";
+}
+
+void SettingPanel::LookFun(float percent) {
+    LookSettings::Store(Services::store(), static_cast<int>(std::lround(percent)));
+    ShowSettings();
 }
 
 void SettingPanel::QualityFun(float value) {

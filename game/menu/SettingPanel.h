@@ -1,7 +1,8 @@
 #pragma once
-// The settings panel: a sound on/off button and a graphics-quality slider over the engine's
-// quality table. Both are kept in saved progress ("SoundOff", "Quality") and applied again when
-// the game starts (ApplySaved).
+// The settings panel: a sound on/off button, a graphics-quality slider over the engine's
+// quality table and a look-sensitivity slider. All three are kept in saved progress
+// ("SoundOff", "Quality", "LookSensitivity"); sound and quality are applied again when the game
+// starts (ApplySaved), the sensitivity is read by the look controls of every level.
 //
 // Sound off is the master volume at 0, apart from the global audio pause that levels set and
 // clear: pausing and resuming a level never brings the sound back, and the button always says
@@ -43,10 +44,15 @@ public:
     engine::Ref<engine::Text> QualityLabel;
     /// The sound button's label: "SOUND: ON" or "SOUND: OFF"; optional.
     engine::Ref<engine::Text> SoundLabel;
+    /// Look-sensitivity slider, in whole percent of the default; optional.
+    engine::Ref<engine::Slider> LookSlider;
+    /// The sensitivity beside its slider ("100%"); optional.
+    engine::Ref<engine::Text> LookLabel;
 
     static void Fields(engine::FieldSet<SettingPanel>& f) {
         f("MySLider", &SettingPanel::MySLider, engine::FieldFlags::Required)("QualityLabel", &SettingPanel::QualityLabel)(
-            "SoundLabel", &SettingPanel::SoundLabel);
+            "SoundLabel", &SettingPanel::SoundLabel)("LookSlider", &SettingPanel::LookSlider)(
+            "LookLabel", &SettingPanel::LookLabel);
     }
     static void Operations(engine::OperationSet<SettingPanel>& o) {
         o("Soundfun", &SettingPanel::Soundfun)("Musicfun", &SettingPanel::Musicfun);
@@ -59,6 +65,8 @@ public:
     void QualityFun(float value);
     /// Mutes the game, or brings the sound back.
     void Soundfun();
+    /// Stores the look sensitivity (percent, held to the accepted range) and shows it.
+    void LookFun(float percent);
     void Musicfun();
 
 protected:

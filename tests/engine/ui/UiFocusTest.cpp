@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Slider.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -74,6 +75,47 @@ TEST_F(UiFocus, APadsDPadAndAWorkTheSameAndAHiddenFocusMovesOn) {
     EXPECT_EQ(ui.focused(), nullptr) << "a play screen with only finger controls has no focus";
     Press(Key::Return);
     EXPECT_EQ(fire, 0);
+}
+
+// A settings row: a horizontal slider above a vertical one, and a button below both.
+TEST_F(UiFocus, ArrowsAlongAFocusedSlidersAxisStepItsValueAndAcrossItMoveTheFocus) {
+    panel.SetActive(false);
+    playButton.gameObject().SetActive(false);
+    auto slider = [this](const char* name, float x, float y, float w, float h, engine::Slider::Direction way) -> engine::Slider& {
+        engine::GameObject& o = MakeImage(canvas, name, x, y, w, h).gameObject();
+        auto& s = o.AddComponent<engine::Slider>();
+        s.direction = way;
+        s.SetWholeNumbers(true);
+        s.SetMaxValue(300);
+        s.SetMinValue(25);
+        s.SetValue(100);
+        return s;
+    };
+    engine::Slider& look = slider("Look", 400, 100, 400, 30, engine::Slider::Direction::LeftToRight);
+    engine::Slider& tall = slider("Tall", 400, 200, 30, 200, engine::Slider::Direction::BottomToTop);
+    int done = 0;
+    engine::Button& doneButton = MakeButton(canvas, "Done", 400, 450, 200, 70, done);
+    EXPECT_EQ(look.KeyStep(), 28) << "a tenth of 25..300, whole";
+
+    ASSERT_EQ(ui.focused(), &look);
+    Press(Key::RightArrow);
+    EXPECT_EQ(look.value(), 128);
+    for (int i = 0; i < 4; ++i) Press(Key::LeftArrow);  // 100, 72, 44, then held at the minimum
+    EXPECT_EQ(look.value(), 25);
+    EXPECT_EQ(ui.focused(), &look) << "a push along the axis never moves the focus";
+    Press(Key::DownArrow);
+    EXPECT_EQ(ui.focused(), &tall);
+    Press(PadButton::DPadUp);  // along a vertical slider's axis: up raises it
+    EXPECT_EQ(tall.value(), 128);
+    EXPECT_EQ(ui.focused(), &tall);
+    Press(Key::RightArrow);  // across its axis: the focus goes on, to the button that lies that way
+    EXPECT_EQ(ui.focused(), &doneButton);
+    EXPECT_EQ(tall.value(), 128);
+    Press(Key::Return);
+    EXPECT_EQ(done, 1);
+    look.interactable = false;  // a disabled slider takes no key
+    EXPECT_FALSE(look.Step({1, 0}));
+    EXPECT_EQ(look.value(), 25);
 }
 
 } // namespace

@@ -71,9 +71,11 @@ inline std::string MenuSceneJson() {
                 {"name": "Purchased", "active": false}, {"name": "LowCash", "active": false}, {"name": "LockImage"},
                 {"name": "Price", "components": [{"type": "Text"}]}]},
   {"name": "Settings", "active": false, "components": [{"type": "SettingPanel", "MySLider": "/Settings/Quality",
-     "QualityLabel": "/Settings/QualityName", "SoundLabel": "/Settings/SoundName"}],
+     "QualityLabel": "/Settings/QualityName", "SoundLabel": "/Settings/SoundName", "LookSlider": "/Settings/Look",
+     "LookLabel": "/Settings/LookValue"}],
    "children": [{"name": "Quality", "components": [{"type": "Slider"}]}, {"name": "QualityName", "components": [{"type": "Text"}]},
-                {"name": "SoundName", "components": [{"type": "Text"}]}]},
+                {"name": "SoundName", "components": [{"type": "Text"}]}, {"name": "Look", "components": [{"type": "Slider"}]},
+                {"name": "LookValue", "components": [{"type": "Text"}]}]},
   {"name": "Loading", "active": false, "children": [
      {"name": "Bar", "components": [{"type": "Image", "imageType": 1, "fillAmount": 0}]},
      {"name": "Percent", "components": [{"type": "Text"}]}]},

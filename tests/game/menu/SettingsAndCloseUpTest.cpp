@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/CameraLookSc.h"
 #include "game/menu/SettingPanel.h"
+#include "game/state/LookSettings.h"
 #include "tests/game/menu/MenuScene.h"
 
 namespace game {
@@ -69,6 +70,28 @@ TEST(SettingPanel, TheSliderPicksARowOfTheQualityTableByTruncation) {
     }
     slider.SetValue(1);  // dragging the slider
     EXPECT_EQ(engine::QualitySettings::Of(s.game.world).level(), 1);
+}
+
+TEST(SettingPanel, TheSensitivityRowStoresWholePercentHeldInRangeAndShowsTheSavedOne) {
+    Settings s;
+    auto& slider = *s.game.Object("Settings/Look").GetComponent<engine::Slider>();
+    EXPECT_EQ(slider.value(), LookSettings::kDefaultPercent) << "a first run shows the default";
+    EXPECT_EQ(s.Text("Settings/LookValue"), "100%");
+    for (const auto& [percent, kept] : {std::pair{150.0f, 150}, {149.6f, 150}, {10.0f, LookSettings::kMinPercent},
+                                        {1000.0f, LookSettings::kMaxPercent}}) {
+        s.panel().LookFun(percent);
+        EXPECT_EQ(s.game.store.GetInt(LookSettings::kSensitivityKey, -1), kept) << percent;
+        EXPECT_EQ(s.Text("Settings/LookValue"), std::to_string(kept) + "%") << percent;
+        EXPECT_EQ(slider.value(), kept) << percent;
+    }
+    slider.SetValue(60);  // dragging the slider
+    EXPECT_EQ(s.game.store.GetInt(LookSettings::kSensitivityKey, -1), 60);
+    EXPECT_FLOAT_EQ(LookSettings::Multiplier(s.game.store), 0.6f);
+
+    s.game.store.SetInt(LookSettings::kSensitivityKey, 9999);  // a damaged value shows what is used
+    s.game.Object("Settings").SetActive(false);
+    s.game.Object("Settings").SetActive(true);
+    EXPECT_EQ(s.Text("Settings/LookValue"), "300%");
 }
 
 TEST(SettingPanel, SavedSettingsApplyWhenTheGameStarts) {
