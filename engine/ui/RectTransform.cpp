@@ -54,6 +54,16 @@ Rect LayoutRect(const RectTransform& rect, const Canvas* canvas, const Vec2& can
 }
 
 Rect ParentLayoutRect(const RectTransform& rect, const Canvas* canvas, const Vec2& canvasSize) {
+    if (rect.inSafeArea) {
+        const UiSystem* ui = UiSystem::Find(rect.world());
+        if (!ui) return {0, 0, canvasSize.x, canvasSize.y};
+        const Vec2 screen = ui->screenSize();
+        const Rect safe = ui->SafeArea();
+        const Vec2 perPixel{screen.x > 0 ? canvasSize.x / screen.x : 1, screen.y > 0 ? canvasSize.y / screen.y : 1};
+        // Screen space is y down, canvas space y up.
+        return {safe.x * perPixel.x, (screen.y - safe.yMax()) * perPixel.y, safe.width * perPixel.x,
+                safe.height * perPixel.y};
+    }
     for (const Transform* t = rect.transform().parent(); t; t = t->parent()) {
         if (canvas && &canvas->gameObject() == &t->gameObject()) break;
         if (const RectTransform* r = t->gameObject().GetComponent<RectTransform>())

@@ -12,6 +12,9 @@
 //
 // The parent rectangle is the nearest ancestor's RectTransform, the whole canvas for an object
 // directly below the Canvas object (or carrying it), or the whole screen at scale 1 with no Canvas.
+// A rectangle marked `inSafeArea` takes the screen's safe area (UiSystem::SafeArea, in canvas
+// units) as its parent rectangle instead: controls anchored to the screen's edges keep clear of
+// notches and system bars.
 // The Transform's position is not used; its local z rotation (degrees, counterclockwise on screen)
 // and its x/y scale are, by ScreenQuad only.
 
@@ -33,6 +36,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
+    bool inSafeArea = false;
 
     /// The canvas this rectangle belongs to (the outermost Canvas above or on it), or nullptr.
     Canvas* canvas() const;
@@ -62,7 +66,7 @@ public:
     static void Fields(FieldSet<RectTransform>& f) {
         f("anchorMin", &RectTransform::anchorMin)("anchorMax", &RectTransform::anchorMax)(
             "pivot", &RectTransform::pivot)("anchoredPosition", &RectTransform::anchoredPosition)(
-            "sizeDelta", &RectTransform::sizeDelta);
+            "sizeDelta", &RectTransform::sizeDelta)("inSafeArea", &RectTransform::inSafeArea);
     }
 };
 

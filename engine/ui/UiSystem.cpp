@@ -149,6 +149,14 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
     return graphics;
 }
 
+Rect UiSystem::SafeArea() const {
+    const float left = std::clamp(safeInsets_.left, 0.0f, screenSize_.x);
+    const float top = std::clamp(safeInsets_.top, 0.0f, screenSize_.y);
+    const float right = std::clamp(safeInsets_.right, 0.0f, screenSize_.x - left);
+    const float bottom = std::clamp(safeInsets_.bottom, 0.0f, screenSize_.y - top);
+    return {left, top, screenSize_.x - left - right, screenSize_.y - top - bottom};
+}
+
 Graphic* UiSystem::RaycastTarget(const Vec2& position) const {
     const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {

@@ -55,6 +55,18 @@ public:
     /// Screen size in pixels (1280 x 720 until the host sets it).
     Vec2 screenSize() const { return screenSize_; }
     void SetScreenSize(const Vec2& pixels) { screenSize_ = pixels; }
+    /// The screen's edges that notches, rounded corners and system bars leave free, pixels
+    /// (left, top, right, bottom insets; all 0 on a desktop window). Rectangles marked
+    /// `inSafeArea` are laid out inside what the insets leave of the screen.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        friend bool operator==(const Insets&, const Insets&) = default;
+    };
+    Insets safeInsets() const { return safeInsets_; }
+    void SetSafeInsets(const Insets& insets) { safeInsets_ = insets; }
+    /// The safe part of the screen, pixels, top-left origin (the whole screen without insets;
+    /// never smaller than nothing).
+    Rect SafeArea() const;
 
     // ---- Pointer routing (screen pixels, top-left origin, y down) -------------------------------
     /// Returns whether the interface took the finger (a raycast target was under it).
@@ -107,6 +119,7 @@ private:
 
     World* world_;
     Vec2 screenSize_{1280, 720};
+    Insets safeInsets_;
     std::vector<Press> presses_;
     mutable Ref<Selectable> focus_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by Input's listener

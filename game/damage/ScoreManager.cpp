@@ -45,7 +45,9 @@ void ScoreManager::LateUpdate() {
     engine::World& w = world();
     // White with a dark rim reads over a noon sky and a night street alike; sizes follow the
     // screen's height (laid out for 720 pixels).
-    const engine::Vec2 screen = engine::UiSystem::Of(w).screenSize();
+    const engine::UiSystem& ui = engine::UiSystem::Of(w);
+    const engine::Vec2 screen = ui.screenSize();
+    const engine::Rect safe = ui.SafeArea();  // the corner clear of a notch
     const float k = screen.y > 0 ? screen.y / 720.0f : 1.0f;
     const auto px = [k](float v) { return v * k; };
     engine::LabelStyle style{.fontSize = static_cast<int>(px(34)),
@@ -54,9 +56,9 @@ void ScoreManager::LateUpdate() {
                              .font = skin,
                              .outlineColor = {0, 0, 0, 0.85f},
                              .outlineWidth = px(2)};
-    engine::Labels::Draw(w, {px(24), px(16), px(360), px(44)}, fmt::format("SCORE {}", Score), style);
+    engine::Labels::Draw(w, {safe.x + px(24), safe.y + px(16), px(360), px(44)}, fmt::format("SCORE {}", Score), style);
     style.fontSize = static_cast<int>(px(22));
-    engine::Labels::Draw(w, {px(24), px(62), px(360), px(30)}, fmt::format("BEST {} M.", Floor(BestDistance)), style);
+    engine::Labels::Draw(w, {safe.x + px(24), safe.y + px(62), px(360), px(30)}, fmt::format("BEST {} M.", Floor(BestDistance)), style);
     if (showdistance) {
         // Below the crosshair and clear of the hit labels above it.
         style.fontSize = static_cast<int>(px(34));

@@ -8,6 +8,7 @@
 #include "game/ui/InfraredController.h"
 #include "game/ui/ThermalCamView.h"
 #include "game/ui/PanelButtonReports.h"
+#include "game/ui/ShootingButton.h"
 #include "game/ui/TypingText.h"
 #include "game/ui/TypingText1.h"
 
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
     registry.Add<ThermalCamView>("ThermalCamView");
     registry.Add<GamePlayButton>("GamePlayButton");
     registry.Add<GamePlayControls>("GamePlayControls");
+    registry.Add<ShootingButton>("ShootingButton");
     registry.Add<TypingText>("TypingText");
     registry.Add<TypingText1>("TypingText1");
     registry.Add<AutoType>("AutoType");

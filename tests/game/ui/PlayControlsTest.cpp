@@ -1,0 +1,162 @@
+// The gameplay screen's play controls as the real scene lays them out: finger-sized on phones and
+// tablets, clear of notches and of each other; and the looks of the fire and scope buttons.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
+#include "game/services/Services.h"
+#include "game/state/GlobalScripts.h"
+#include "game/ui/ShootingButton.h"
+#include "game/weapon/Gun.h"
+
+namespace game {
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
+
+struct PlayScreen : ::testing::Test {
+    engine::MemoryStore store;
+    engine::World world;
+    engine::UiSystem& ui = engine::UiSystem::Of(world);
+
+    PlayScreen() {
+        RegisterAllComponents();
+        store.SetInt("Mode", 1);
+        GlobalScripts::CurrLevelIndex = 0;
+        for (const std::string& e : LoadGameContent(world, kContent)) ADD_FAILURE() << e;
+        Services::Install(world, store, nullptr, nullptr);
+        world.LoadSceneNow("Game_Play");
+        Frames(60);
+    }
+    ~PlayScreen() override { Services::Uninstall(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Tick(1.0 / 60);
+    }
+    engine::Rect ScreenRect(const char* path) {
+        engine::GameObject* o = world.FindIncludingInactive(path);
+        EXPECT_TRUE(o) << path;
+        return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    }
+};
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float e = 0.01f;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.xMax() <= outer.xMax() + e &&
+           inner.yMax() <= outer.yMax() + e;
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+struct Screen {
+    const char* name;
+    engine::Vec2 pixels;
+    float dpi;
+    engine::UiSystem::Insets insets;  // landscape: the notch on one side, the home bar below
+};
+
+// Landscape screens from 4:3 to 21:9, the densest of each kind.
+const Screen kScreens[] = {
+    {"phone 19.5:9", {2532, 1170}, 460, {141, 0, 141, 63}},
+    {"small phone 19.5:9", {2340, 1080}, 476, {132, 0, 132, 63}},
+    {"phone 16:9", {1920, 1080}, 445, {}},
+    {"phone 21:9", {2520, 1080}, 449, {110, 0, 110, 0}},
+    {"tablet 4:3", {2048, 1536}, 264, {0, 0, 0, 40}},
+    {"small tablet 4:3", {1024, 768}, 163, {}},
+};
+
+// What a finger presses, and what else sits at the screen's edges.
+const char* const kTouchControls[] = {"Controls/PauseButton", "ShootingControls/FireButton",
+                                      "ShootingControls/ScopeButton", "ShootingControls/ZoomSlider"};
+const char* const kEdgeLabels[] = {"Controls/Timer", "Controls/KillCounter", "ShootingControls/ScopeOverlay/ZoomGauge"};
+
+TEST_F(PlayScreen, TouchControlsAreNineMillimetresAndEverythingAtTheEdgesStaysInTheSafeAreaApart) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        ui.SetScreenSize(screen.pixels);
+        ui.SetSafeInsets(screen.insets);
+        const engine::Rect safe = ui.SafeArea();
+        const float mmPerPixel = 25.4f / screen.dpi;
+        std::vector<engine::Rect> placed;
+        for (const char* path : kTouchControls) {
+            const engine::Rect r = ScreenRect(path);
+            EXPECT_GE(r.width * mmPerPixel, 9.0f) << path;
+            EXPECT_GE(r.height * mmPerPixel, 9.0f) << path;
+            EXPECT_TRUE(Inside(r, safe)) << path;
+            placed.push_back(r);
+        }
+        for (const char* path : kEdgeLabels) {
+            EXPECT_TRUE(Inside(ScreenRect(path), safe)) << path;
+            placed.push_back(ScreenRect(path));
+        }
+        for (size_t i = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const char* a = i < 4 ? kTouchControls[i] : kEdgeLabels[i - 4];
+                const char* b = j < 4 ? kTouchControls[j] : kEdgeLabels[j - 4];
+                EXPECT_FALSE(Overlap(placed[i], placed[j])) << a << " and " << b;
+            }
+    }
+}
+
+TEST_F(PlayScreen, SafeInsetsMoveEdgeControlsInwardAndLeaveTheLookAreaOnTheWholeScreen) {
+    ui.SetScreenSize({2532, 1170});
+    const engine::Rect fire = ScreenRect("ShootingControls/FireButton");
+    const engine::Rect pause = ScreenRect("Controls/PauseButton");
+    ui.SetSafeInsets({141, 0, 141, 63});
+    EXPECT_NEAR(ScreenRect("ShootingControls/FireButton").x, fire.x - 141, 0.5f);
+    EXPECT_NEAR(ScreenRect("ShootingControls/FireButton").y, fire.y - 63, 0.5f);
+    EXPECT_NEAR(ScreenRect("Controls/PauseButton").x, pause.x - 141, 0.5f);
+    EXPECT_NEAR(ScreenRect("Controls/PauseButton").y, pause.y, 0.5f);
+    const engine::Rect look = ScreenRect("ShootingControls/Look");
+    EXPECT_EQ(look, (engine::Rect{0, 0, 2532, 1170})) << "the look drag works up to the screen's edges";
+    ui.SetSafeInsets({2000, 0, 2000, 0});  // nonsense insets leave an empty area, never a negative one
+    EXPECT_GE(ui.SafeArea().width, 0);
+}
+
+TEST_F(PlayScreen, FireAndScopeButtonsShowPressedActiveAndDisabled) {
+    ASSERT_TRUE(ui.TapObject("Canvas/ObjectivePanel/OkButton"));
+    Frames(120);
+    Gun* gun = Gun::instance.get();
+    ASSERT_TRUE(gun);
+    auto* fire = world.Find("ShootingControls/FireButton")->GetComponent<ShootingButton>();
+    auto* scope = world.Find("ShootingControls/ScopeButton")->GetComponent<ShootingButton>();
+    ASSERT_TRUE(fire && scope);
+    EXPECT_EQ(fire->look(), ShootingButton::Look::Normal);
+    EXPECT_EQ(scope->look(), ShootingButton::Look::Normal);
+    const engine::Color normal = fire->plate->color;
+
+    engine::Input& input = engine::Input::Of(world);
+    input.FingerDown(1, ScreenRect("ShootingControls/ScopeButton").center());
+    Frames(1);
+    EXPECT_EQ(scope->look(), ShootingButton::Look::Pressed) << "a finger on it";
+    input.FingerUp(1, ScreenRect("ShootingControls/ScopeButton").center());
+    Frames(30);
+    ASSERT_TRUE(gun->Zooming) << "the press raised the scope";
+    EXPECT_EQ(scope->look(), ShootingButton::Look::Active);
+    EXPECT_EQ(scope->plate->color, scope->activeColor);
+
+    input.FingerDown(2, ScreenRect("ShootingControls/FireButton").center());
+    Frames(1);
+    input.FingerUp(2, ScreenRect("ShootingControls/FireButton").center());
+    Frames(1);
+    EXPECT_NE(gun->gunState, Gun::Ready) << "the press fired";
+    EXPECT_EQ(fire->look(), ShootingButton::Look::Disabled) << "no shot until the bolt is worked";
+    EXPECT_LT(fire->icon->color.a, 0.5f);
+    EXPECT_NE(fire->plate->color, normal);
+    Frames(60 * 4);
+    EXPECT_EQ(gun->gunState, Gun::Ready);
+    EXPECT_EQ(fire->look(), ShootingButton::Look::Normal);
+    EXPECT_EQ(fire->icon->color.a, 1.0f);
+}
+
+} // namespace
+} // namespace game
