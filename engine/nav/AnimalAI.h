@@ -65,14 +65,19 @@ public:
     float startledSeconds = 8;
 
     static void Fields(FieldSet<AnimalAI>& f) {
-        f("startingHealth", &AnimalAI::startingHealth)("aggressive", &AnimalAI::aggressive)("target", &AnimalAI::target)(
-            "noticeDistance", &AnimalAI::noticeDistance)("calmDistance", &AnimalAI::calmDistance)(
-            "attackRange", &AnimalAI::attackRange)("attackInterval", &AnimalAI::attackInterval)(
-            "wanderRadius", &AnimalAI::wanderRadius)("idleSecondsMin", &AnimalAI::idleSecondsMin)(
-            "idleSecondsMax", &AnimalAI::idleSecondsMax)("walkSpeed", &AnimalAI::walkSpeed)("runSpeed", &AnimalAI::runSpeed)(
-            "walkParameter", &AnimalAI::walkParameter)("runParameter", &AnimalAI::runParameter)(
-            "deadParameter", &AnimalAI::deadParameter)("attackTrigger", &AnimalAI::attackTrigger)(
-            "startledSeconds", &AnimalAI::startledSeconds);
+        f("startingHealth", &AnimalAI::startingHealth, FieldRange::Above(0))("aggressive", &AnimalAI::aggressive)(
+            "target", &AnimalAI::target)("noticeDistance", &AnimalAI::noticeDistance, FieldRange::AtLeast(0))(
+            "calmDistance", &AnimalAI::calmDistance, FieldRange::AtLeast(0))(
+            "attackRange", &AnimalAI::attackRange, FieldRange::AtLeast(0))(
+            "attackInterval", &AnimalAI::attackInterval, FieldRange::AtLeast(0))(
+            "wanderRadius", &AnimalAI::wanderRadius, FieldRange::AtLeast(0))(
+            "idleSecondsMin", &AnimalAI::idleSecondsMin, FieldRange::AtLeast(0))(
+            "idleSecondsMax", &AnimalAI::idleSecondsMax, FieldRange::AtLeast(0))(
+            "walkSpeed", &AnimalAI::walkSpeed, FieldRange::AtLeast(0))(
+            "runSpeed", &AnimalAI::runSpeed, FieldRange::AtLeast(0))("walkParameter", &AnimalAI::walkParameter)(
+            "runParameter", &AnimalAI::runParameter)("deadParameter", &AnimalAI::deadParameter)(
+            "attackTrigger", &AnimalAI::attackTrigger)(
+            "startledSeconds", &AnimalAI::startledSeconds, FieldRange::AtLeast(0));
     }
 
     State state() const { return state_; }

@@ -42,8 +42,10 @@ public:
     bool autoBraking = true;
 
     static void Fields(FieldSet<NavMeshAgent>& f) {
-        f("speed", &NavMeshAgent::speed)("angularSpeed", &NavMeshAgent::angularSpeed)(
-            "acceleration", &NavMeshAgent::acceleration)("stoppingDistance", &NavMeshAgent::stoppingDistance)(
+        f("speed", &NavMeshAgent::speed, FieldRange::AtLeast(0))(
+            "angularSpeed", &NavMeshAgent::angularSpeed, FieldRange::AtLeast(0))(
+            "acceleration", &NavMeshAgent::acceleration, FieldRange::AtLeast(0))(
+            "stoppingDistance", &NavMeshAgent::stoppingDistance, FieldRange::AtLeast(0))(
             "autoBraking", &NavMeshAgent::autoBraking);
     }
 

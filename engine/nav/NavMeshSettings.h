@@ -24,9 +24,12 @@ struct NavMeshSettings {
     float agentMaxSlope = 45;
 
     static void Fields(FieldSet<NavMeshSettings>& f) {
-        f("cellSize", &NavMeshSettings::cellSize)("cellHeight", &NavMeshSettings::cellHeight)(
-            "agentHeight", &NavMeshSettings::agentHeight)("agentRadius", &NavMeshSettings::agentRadius)(
-            "agentMaxClimb", &NavMeshSettings::agentMaxClimb)("agentMaxSlope", &NavMeshSettings::agentMaxSlope);
+        f("cellSize", &NavMeshSettings::cellSize, FieldRange::Between(0.05, 10))(
+            "cellHeight", &NavMeshSettings::cellHeight, FieldRange::Between(0.02, 10))(
+            "agentHeight", &NavMeshSettings::agentHeight, FieldRange::Above(0))(
+            "agentRadius", &NavMeshSettings::agentRadius, FieldRange::AtLeast(0))(
+            "agentMaxClimb", &NavMeshSettings::agentMaxClimb, FieldRange::AtLeast(0))(
+            "agentMaxSlope", &NavMeshSettings::agentMaxSlope, FieldRange::Between(0, 90));
     }
     friend bool operator==(const NavMeshSettings&, const NavMeshSettings&) = default;
 };

@@ -38,8 +38,9 @@ public:
     bool useAgent = true;
 
     static void Fields(FieldSet<WaypointMover>& f) {
-        f("waypoints", &WaypointMover::waypoints)("speed", &WaypointMover::speed)("turnSpeed", &WaypointMover::turnSpeed)(
-            "loop", &WaypointMover::loop)("arriveDistance", &WaypointMover::arriveDistance)(
+        f("waypoints", &WaypointMover::waypoints)("speed", &WaypointMover::speed, FieldRange::AtLeast(0))(
+            "turnSpeed", &WaypointMover::turnSpeed, FieldRange::AtLeast(0))("loop", &WaypointMover::loop)(
+            "arriveDistance", &WaypointMover::arriveDistance, FieldRange::AtLeast(0))(
             "useAgent", &WaypointMover::useAgent);
     }
 

@@ -64,9 +64,10 @@ public:
 
     static void Fields(FieldSet<Reticle>& f) {
         GraphicFields(f);
-        f("thickness", &Reticle::thickness)("centreGap", &Reticle::centreGap)("marks", &Reticle::marks)(
-            "markSpacing", &Reticle::markSpacing)("markLength", &Reticle::markLength)(
-            "postThickness", &Reticle::postThickness)("postStart", &Reticle::postStart);
+        f("thickness", &Reticle::thickness)("centreGap", &Reticle::centreGap)(
+            "marks", &Reticle::marks, FieldRange::Between(0, 100))("markSpacing", &Reticle::markSpacing)(
+            "markLength", &Reticle::markLength)("postThickness", &Reticle::postThickness)(
+            "postStart", &Reticle::postStart);
     }
 };
 

@@ -7,10 +7,12 @@ namespace game {
 
 void PrisonDogcontroller::Fields(engine::FieldSet<PrisonDogcontroller>& f) {
     using D = PrisonDogcontroller;
-    f("Target", &D::Target)("dead", &D::dead)("navstopdistance", &D::navstopdistance)("punchRate", &D::punchRate)(
-        "max_followdistance", &D::max_followdistance)("enemycol", &D::enemycol)("barksound", &D::barksound)(
-        "runningsound", &D::runningsound)("attacksound", &D::attacksound)("distance", &D::distance)(
-        "canPunch", &D::canPunch)("punch", &D::punch)("rate", &D::rate)("YPrevAngle", &D::YPrevAngle);
+    f("Target", &D::Target)("dead", &D::dead)("navstopdistance", &D::navstopdistance, engine::FieldRange::AtLeast(0))(
+        "punchRate", &D::punchRate, engine::FieldRange::AtLeast(0))(
+        "max_followdistance", &D::max_followdistance, engine::FieldRange::AtLeast(0))("enemycol", &D::enemycol)(
+        "barksound", &D::barksound)("runningsound", &D::runningsound)("attacksound", &D::attacksound)(
+        "distance", &D::distance)("canPunch", &D::canPunch)("punch", &D::punch)("rate", &D::rate)(
+        "YPrevAngle", &D::YPrevAngle);
 }
 
 void PrisonDogcontroller::Start() {

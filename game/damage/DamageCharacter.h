@@ -48,10 +48,11 @@ public:
     bool PlayerDied = false;
 
     static void Fields(engine::FieldSet<DamageCharacter>& f) {
-        f("TotalHealth", &DamageCharacter::TotalHealth)("currentHealth", &DamageCharacter::currentHealth)(
-            "DeathObject", &DamageCharacter::DeathObject)("HealthBar", &DamageCharacter::HealthBar)(
-            "hitsound", &DamageCharacter::hitsound)("deadSound", &DamageCharacter::deadSound)(
-            "audioSource", &DamageCharacter::audioSource)("PlayerDied", &DamageCharacter::PlayerDied);
+        f("TotalHealth", &DamageCharacter::TotalHealth, engine::FieldRange::Above(0))(
+            "currentHealth", &DamageCharacter::currentHealth)("DeathObject", &DamageCharacter::DeathObject)(
+            "HealthBar", &DamageCharacter::HealthBar)("hitsound", &DamageCharacter::hitsound)(
+            "deadSound", &DamageCharacter::deadSound)("audioSource", &DamageCharacter::audioSource)(
+            "PlayerDied", &DamageCharacter::PlayerDied);
     }
 
     static void Operations(engine::OperationSet<DamageCharacter>& o) { o("Death", &DamageCharacter::Death); }

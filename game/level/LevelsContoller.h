@@ -117,11 +117,12 @@ public:
         using L = LevelsContoller;
         f("isallocated", &L::isallocated)("Targets_Root", &L::Targets_Root)("Player_Root", &L::Player_Root)(
             "AllLevels", &L::AllLevels)("OpenGround", &L::OpenGround)("Total_TargetCount", &L::Total_TargetCount)(
-            "MainPlayer", &L::MainPlayer)("TimeCount", &L::TimeCount)("TargetCount", &L::TargetCount)(
-            "TargetsObject", &L::TargetsObject)("RandomPostions", &L::RandomPostions)(
-            "PlayerPostions", &L::PlayerPostions)("PlayerPosNo", &L::PlayerPosNo)("infraimg", &L::infraimg)(
-            "infraTime", &L::infraTime)("TempinfraTime", &L::TempinfraTime)("infra_btn", &L::infra_btn)(
-            "infraButton", &L::infraButton)("thermalFilter", &L::thermalFilter)("animalCamera", &L::animalCamera);
+            "MainPlayer", &L::MainPlayer)("TimeCount", &L::TimeCount, engine::FieldRange::AtLeast(0))(
+            "TargetCount", &L::TargetCount, engine::FieldRange::AtLeast(0))("TargetsObject", &L::TargetsObject)(
+            "RandomPostions", &L::RandomPostions)("PlayerPostions", &L::PlayerPostions)("PlayerPosNo", &L::PlayerPosNo)(
+            "infraimg", &L::infraimg)("infraTime", &L::infraTime, engine::FieldRange::AtLeast(0))(
+            "TempinfraTime", &L::TempinfraTime)("infra_btn", &L::infra_btn)("infraButton", &L::infraButton)(
+            "thermalFilter", &L::thermalFilter)("animalCamera", &L::animalCamera);
     }
     static void Operations(engine::OperationSet<LevelsContoller>& o) {
         o("Infra_Active", &LevelsContoller::Infra_ActiveFromButton);

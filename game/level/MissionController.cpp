@@ -21,9 +21,10 @@ std::vector<engine::Ref<engine::GameObject>> ChildrenOf(const engine::Ref<engine
 void MissionController::Fields(engine::FieldSet<MissionController>& f) {
     using M = MissionController;
     f("isallocated", &M::isallocated)("Targets_Root", &M::Targets_Root)("Player_Root", &M::Player_Root)(
-        "Total_TargetCount", &M::Total_TargetCount)("MainPlayer", &M::MainPlayer)("TargetCount", &M::TargetCount)(
-        "TargetsObject", &M::TargetsObject)("RandomPostions", &M::RandomPostions)("PlayerPostions", &M::PlayerPostions)(
-        "PlayerPosNo", &M::PlayerPosNo)("EnableObjects", &M::EnableObjects)("DisableObjects", &M::DisableObjects);
+        "Total_TargetCount", &M::Total_TargetCount)("MainPlayer", &M::MainPlayer)(
+        "TargetCount", &M::TargetCount, engine::FieldRange::AtLeast(0))("TargetsObject", &M::TargetsObject)(
+        "RandomPostions", &M::RandomPostions)("PlayerPostions", &M::PlayerPostions)("PlayerPosNo", &M::PlayerPosNo)(
+        "EnableObjects", &M::EnableObjects)("DisableObjects", &M::DisableObjects);
 }
 
 void MissionController::Start() {

@@ -35,12 +35,12 @@ float SecondsPerEnemy(int slot) { return slot < 6 ? 80.0f : slot <= 10 ? 60.0f :
 
 void ObjectiveHandler::Fields(engine::FieldSet<ObjectiveHandler>& f) {
     using H = ObjectiveHandler;
-    f("AllObjectives", &H::AllObjectives)("toFade", &H::toFade)("currentLevel", &H::currentLevel)("Started", &H::Started)(
-        "Progress", &H::Progress)("Enemies", &H::Enemies)("lastcheckpointtext", &H::lastcheckpointtext)(
-        "fading", &H::fading)("fadeIn", &H::fadeIn)("fadeOut", &H::fadeOut)("players", &H::players)(
-        "players1", &H::players1)("killedEnemies", &H::killedEnemies)("TotalEnemies", &H::TotalEnemies)(
-        "KilledEnem", &H::KilledEnem)("Player", &H::Player)("StartWithPlay", &H::StartWithPlay)(
-        "AutoProgressDelay", &H::AutoProgressDelay);
+    f("AllObjectives", &H::AllObjectives)("toFade", &H::toFade)("currentLevel", &H::currentLevel)(
+        "Started", &H::Started)("Progress", &H::Progress)("Enemies", &H::Enemies)(
+        "lastcheckpointtext", &H::lastcheckpointtext)("fading", &H::fading)("fadeIn", &H::fadeIn)(
+        "fadeOut", &H::fadeOut)("players", &H::players)("players1", &H::players1)("killedEnemies", &H::killedEnemies)(
+        "TotalEnemies", &H::TotalEnemies)("KilledEnem", &H::KilledEnem)("Player", &H::Player)(
+        "StartWithPlay", &H::StartWithPlay)("AutoProgressDelay", &H::AutoProgressDelay, engine::FieldRange::AtLeast(0));
 }
 
 void ObjectiveHandler::Operations(engine::OperationSet<ObjectiveHandler>& o) {
