@@ -5,6 +5,7 @@
 #include "app/FieldSteps.h"
 #include "app/ScenarioTable.h"
 #include "app/ShootingSteps.h"
+#include "app/SoakSteps.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void RegisterScenarioVocabulary() {
         RegisterFieldScenarioVocabulary();
         RegisterGameScenarioVocabulary();
         RegisterShootingScenarioVocabulary();
+        RegisterSoakScenarioVocabulary();
     });
 }
 

@@ -94,6 +94,8 @@ public:
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     /// Objects without a parent, in scene order.
     const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Objects alive, active or not (those marked for removal go at the end of the frame).
+    std::size_t objectCount() const { return objects_.size(); }
     /// The first active object with this name, or a path from a root ("Level_03/Target_A").
     GameObject* Find(std::string_view nameOrPath) const;
     /// Like Find, but also finds inactive objects.
