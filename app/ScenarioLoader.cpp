@@ -94,9 +94,10 @@ void ValidateScenario(const Json& scenario, const LoadCheck& check) {
         for (const auto& [key, value] : ObjectValue(scenario.at("store"), "store").items()) StoreValue(value, "store." + key);
     if (scenario.contains("globals"))
         for (const auto& [key, value] : ObjectValue(scenario.at("globals"), "globals").items()) {
+            const std::string& name = key;  // clang 14 lambdas cannot capture structured bindings
             const FieldPath field = [&] {
                 try {
-                    return FieldPath::Parse(key);
+                    return FieldPath::Parse(name);
                 } catch (const ScenarioError& e) {
                     throw ScenarioError("globals: " + std::string(e.what()));
                 }

@@ -32,7 +32,10 @@ TextForm TextForm::Parse(const Json& value, std::string_view what) {
     if (!value.is_object() || value.size() != 1)
         throw ScenarioError(std::string(what) + ": expected a string or one of {\"contains\": ...}, {\"matches\": ...}, {\"not\": ...}, got " +
                             Show(value));
-    const auto& [key, item] = *value.items().begin();
+    // The object's own iterator: the items() proxy's would be gone before the names are used.
+    const auto first = value.begin();
+    const std::string& key = first.key();
+    const Json& item = first.value();
     form.text_ = StringValue(item, std::string(what) + "." + key);
     if (key == "contains") {
         form.mode_ = Mode::Contains;

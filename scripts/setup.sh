@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-dev libgles-dev
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev librecast-dev libopenal-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev googletest

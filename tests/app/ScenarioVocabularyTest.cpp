@@ -258,6 +258,13 @@ long PeakKibAfterTaps(int rounds) {
 }
 
 TEST(ScenarioLongRuns, TenThousandTapsRunInBoundedMemory) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    // Peak memory there holds the sanitizer's quarantine of freed blocks (up to 256 MB) and says
+    // nothing of what the run keeps; the soak scenario's heap check covers that build.
+    GTEST_SKIP() << "peak memory is not a measure under AddressSanitizer";
+#endif
+#endif
     const long few = PeakKibAfterTaps(1000);
     const long many = PeakKibAfterTaps(5000);  // 10,000 taps, 20,000 frames
     ASSERT_GT(few, 0) << "the short run did not pass";

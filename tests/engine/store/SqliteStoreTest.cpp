@@ -341,13 +341,12 @@ TEST_F(SqliteStoreTest, StoredValuesThatAreNotIntegersAreLoadErrorsOfTheirKey) {
         const char* seen;
     } bad[] = {{"Coins", "the text \"lots\""}, {"Unlocked", "4294967297, outside the 32-bit range"},
                {"Mode", "the number 1.5"}, {"Unlocked2", "2 bytes of binary data"}};
-    for (const auto& [key, seen] : bad) {
-        EXPECT_EQ(store.GetInt(key, -7), -7) << key;
-        EXPECT_FALSE(store.HasKey(key)) << key;
-        const auto line = std::find_if(log_.begin(), log_.end(), [&](const std::string& l) {
-            return l.find(std::string("\"") + key + "\" holds " + seen) != std::string::npos;
-        });
-        EXPECT_NE(line, log_.end()) << key;
+    for (const auto& b : bad) {
+        EXPECT_EQ(store.GetInt(b.key, -7), -7) << b.key;
+        EXPECT_FALSE(store.HasKey(b.key)) << b.key;
+        const std::string said = std::string("\"") + b.key + "\" holds " + b.seen;
+        const auto line = std::find_if(log_.begin(), log_.end(), [&](const std::string& l) { return l.find(said) != std::string::npos; });
+        EXPECT_NE(line, log_.end()) << b.key;
     }
     EXPECT_EQ(log_.size(), 4u);
     EXPECT_EQ(store.GetInt("Gun1"), 1);
