@@ -170,7 +170,16 @@ void FPSController::HideGun(bool visible) {
         return;
     }
     // Each call while the gun view is still on schedules one more call; the step is idempotent.
-    if (GunView->enabled()) Invoke("gunViewZoom", kGunViewZoomDelay, [this] { gunViewZoom(); });
+    if (GunView->enabled()) {
+        Invoke("gunViewZoom", kGunViewZoomDelay, [this] { gunViewZoom(); });
+        return;
+    }
+    // The gun view is already off: the scope is up and, with the player's view on, its overlay
+    // shows, however the view came back (a switch-off that found the view off left it hidden).
+    if (Gun::instance && FPSCamera && FPSCamera->enabled()) {
+        SetObjectActive(Gun::instance->crossHairOwnUse.get(), true);
+        SetObjectActive(Gun::instance->mainSlider.get(), true);
+    }
 }
 
 void FPSController::gunViewZoom() {

@@ -60,6 +60,26 @@ TEST_F(GunLaunchTest, AScopeRaisedJustBeforeTheShotStaysOffThroughTheBulletCamer
     EXPECT_FALSE(slider->gameObject().activeSelf());
 }
 
+TEST_F(GunLaunchTest, AScopeUpWithTheGunViewAlreadyOffShowsItsOverlayOnceThePlayersViewIsOn) {
+    // The gun view went off while the player's view was off (the overlay stayed hidden), and the
+    // view came back with the scope still up: the overlay is not left hidden over the zoom.
+    rifle.Zooming = true;
+    RunGame(0.7);  // the gun view's switch-offs, one scheduled a frame until it went off, have all run
+    ASSERT_FALSE(gunCamera->enabled());
+    ASSERT_EQ(world.scheduler().pendingCalls(), 0u);
+    crossHair->gameObject().SetActive(false);
+    slider->gameObject().SetActive(false);
+    world.Tick(rig::kFrame);
+    EXPECT_TRUE(crossHair->gameObject().activeSelf());
+    EXPECT_TRUE(slider->gameObject().activeSelf());
+
+    // Not while the view is off (the bullet camera has it).
+    crossHair->gameObject().SetActive(false);
+    mainCamera->SetEnabled(false);
+    world.Tick(rig::kFrame);
+    EXPECT_FALSE(crossHair->gameObject().activeSelf());
+}
+
 TEST_F(GunLaunchTest, TheGlideAndTheLaunchStepsRunInGameTime) {
     AimAtTarget();
     const engine::Vec3 end = followEnd->transform().position();
