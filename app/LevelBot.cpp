@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/nav/AnimalAI.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -258,15 +259,21 @@ bool LevelBot::ChooseTarget() {
     const engine::Vec3 from = eye->position();
     const engine::Vec3 forward = eye->forward();
     float best = 1e9f;
+    bool bestCharging = false;
     aim_ = {};
     for (game::DamageManager* target : world_.FindObjectsOfType<game::DamageManager>()) {
         if (!Alive(target)) continue;
+        // An animal coming for the hunter goes first, the nearest of them.
+        const auto* mind = target->gameObject().GetComponent<engine::AnimalAI>();
+        const bool charging = mind && mind->aggressive && mind->state() == engine::AnimalAI::State::Attack;
+        if (bestCharging && !charging) continue;
         engine::Collider* zone = ClearZone(*target, from);
         if (!zone) continue;
-        // The one nearest the crosshair: the least turning.
-        const float angle = math::Angle(forward, ZoneCentre(*zone) - from);
-        if (angle >= best) continue;
-        best = angle;
+        // Otherwise the one nearest the crosshair: the least turning.
+        const float rank = charging ? math::Distance(from, ZoneCentre(*zone)) : math::Angle(forward, ZoneCentre(*zone) - from);
+        if (charging == bestCharging && rank >= best) continue;
+        best = rank;
+        bestCharging = charging;
         aim_.target = target;
         aim_.zone = zone;
     }
