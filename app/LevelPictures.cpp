@@ -9,6 +9,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/HuntingRoad.h"
 
 namespace app {
 namespace {
@@ -37,35 +38,38 @@ LevelPicturesReport WriteLevelPictures(const std::filesystem::path& contentDir) 
     }
     const int width = context.value()->drawableWidth();
     const int height = context.value()->drawableHeight();
-    constexpr int kLevels = 2 * game::GlobalScripts::kSlotsPerMode;
-    for (int combined = 0; combined < kLevels; ++combined) {
-        const bool modeOne = combined < game::GlobalScripts::kSlotsPerMode;
+    // One picture: the slot's scene opened on a fresh store, a few frames run, its view drawn.
+    auto draw = [&](const char* scene, int mode, int slot, const std::string& name) {
         auto store = std::make_unique<engine::MemoryStore>();
-        store->SetInt("Mode", modeOne ? 1 : 2);
+        store->SetInt("Mode", mode);
         HostOptions hostOptions;
         hostOptions.contentDir = contentDir;
         GameHost host(hostOptions, std::move(store));
         engine::World& world = host.world();
         engine::UiSystem::Of(world).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
         auto& drawing = world.AddSystem<engine::RenderSystem>(world, nullptr);
-        game::GlobalScripts::CurrLevelIndex = combined % game::GlobalScripts::kSlotsPerMode;
-        host.OpenScene("Game_Play");
+        game::GlobalScripts::CurrLevelIndex = slot;
+        host.OpenScene(scene);
         for (int i = 0; i < kSettleFrames; ++i) host.Frame();
 
         engine::RenderFrame frame = drawing.frame();
         frame.overlay.Clear();  // the picture of the place, not of the briefing
         if (frame.cameras.empty()) {
-            report.errors.push_back(fmt::format("level {:02}: no camera draws its opening view", combined));
-            continue;
+            report.errors.push_back(fmt::format("{}: no camera draws its opening view", name));
+            return;
         }
         renderer.value()->Draw(frame);
         const engine::Texture picture = renderer.value()->Capture(width, height);
-        const std::filesystem::path file = contentDir / "textures" / fmt::format("Level_{:02}.png", combined);
+        const std::filesystem::path file = contentDir / "textures" / (name + ".png");
         if (std::string error = picture.SavePng(file); !error.empty())
             report.errors.push_back(error);
         else
             report.written.push_back(file.string());
-    }
+    };
+    constexpr int kSlots = game::GlobalScripts::kSlotsPerMode;
+    for (int combined = 0; combined < 2 * kSlots; ++combined)
+        draw("Game_Play", combined < kSlots ? 1 : 2, combined % kSlots, fmt::format("Level_{:02}", combined));
+    for (int slot = 0; slot < kSlots; ++slot) draw(game::HuntingRoad::kScene, 1, slot, fmt::format("Hunt_{:02}", slot));
     return report;
 }
 

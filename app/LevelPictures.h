@@ -1,8 +1,8 @@
 #pragma once
-// The level panel's pictures: each level's opening view over its field (both modes, with the
+// The level choices' pictures: each level's opening view over its field (both modes, with the
 // interface left out), drawn offscreen and written as content/textures/Level_NN.png, NN the
-// combined level index 00..29. Run again after changing a level's look
-// (scripts/level-pictures.sh).
+// combined level index 00..29, and each hunting ground's as Hunt_NN.png, NN its slot 00..14.
+// Run again after changing a level's look (scripts/level-pictures.sh).
 
 #include <filesystem>
 #include <string>
