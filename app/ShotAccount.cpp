@@ -15,18 +15,21 @@
 #include "game/level/Timer.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
+#include "engine/core/World.h"
 #include "game/ui/BriefingTypewriter.h"
+#include "game/ui/TypingText.h"
+#include "game/ui/TypingText1.h"
 #include "game/ui/GamePlay_UI_Handler.h"
 
 namespace app {
 namespace {
 
-/// The whole messages of the typewriters under an object, in scene order (the mission panel:
-/// title, then briefing), even while they are still being typed.
-std::vector<std::string> MessagesUnder(const engine::GameObject& object) {
+/// The level's title and briefing as typed by the objective screen's typewriters (which a scene
+/// may keep beside the panel rather than under it), even while they are still being typed.
+std::vector<std::string> Briefing(engine::World& world) {
     std::vector<std::string> messages;
-    for (const game::BriefingTypewriter* typewriter : object.GetComponentsInChildren<game::BriefingTypewriter>(true))
-        messages.push_back(typewriter->CharText);
+    if (const auto* title = world.FindObjectOfType<game::TypingText1>()) messages.push_back(title->CharText);
+    if (const auto* briefing = world.FindObjectOfType<game::TypingText>()) messages.push_back(briefing->CharText);
     return messages;
 }
 
@@ -93,7 +96,7 @@ void ShotAccount::ReportKills() {
 void ShotAccount::ReportMission() {
     const game::GamePlay_UI_Handler* screen = game::GamePlay_UI_Handler::instance.get();
     if (!screen || !screen->ObjectivePanel) return;
-    const auto messages = MessagesUnder(*screen->ObjectivePanel);
+    const auto messages = Briefing(world_);
     Line(fmt::format("Mission (level slot {}): {}", game::GlobalScripts::CurrLevelIndex,
                      messages.empty() ? std::string("(no title)") : Flat(messages[0])));
     if (messages.size() > 1) Line("  " + Flat(messages[1]));
