@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Operations.h"
@@ -39,7 +40,11 @@ public:
         ComponentType type;
         type.name = std::move(name);
         type.type = &typeid(T);
-        type.create = [] { return std::make_unique<T>(); };
+        type.create = []() -> std::unique_ptr<Component> {
+            auto component = std::make_unique<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>) component->SetHooks(HooksOf<T>());
+            return component;
+        };
         type.fields = &FieldsOf<T>();
         type.operations = &OperationsOf<T>();
         type.findOn = [](const GameObject& o) -> Component* { return o.GetComponent<T>(); };

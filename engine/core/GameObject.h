@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Message.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -49,6 +50,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>) ref.SetHooks(HooksOf<T>());
         AttachComponent(std::move(component));
         return ref;
     }

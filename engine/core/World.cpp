@@ -98,7 +98,7 @@ void World::RunPhysicsSteps() {
         }
         const float step = time_.physicsStep_;  // a FixedUpdate may change it for later steps
         time_.inPhysicsStep_ = true;
-        ForEachRunningBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachRunning(hookLists_[kFixedUpdateList], [](Behaviour& b) { b.FixedUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(step);
         time_.inPhysicsStep_ = false;
         time_.physicsAccumulator_ -= step;
@@ -108,11 +108,11 @@ void World::RunPhysicsSteps() {
 }
 
 void World::RunUpdates() {
-    ForEachRunningBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachRunning(hookLists_[kUpdateList], [](Behaviour& b) { b.Update(); });
 }
 
 void World::RunLateUpdates() {
-    ForEachRunningBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunning(hookLists_[kLateUpdateList], [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void World::Draw() {
@@ -127,12 +127,30 @@ void World::FlushRemovals() {
     for (std::size_t i = 0; i < removeQueue_.size(); ++i)
         if (GameObject* object = removeQueue_[i].get()) RemoveNow(*object);
     removeQueue_.clear();
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
-    if (behavioursHaveGaps_) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
-        behavioursHaveGaps_ = false;
+    // Most frames remove nothing: then the object list is not walked at all.
+    if (objectsDied_) {
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+        objectsDied_ = false;
     }
+    if (behavioursHaveGaps_) CloseBehaviourGaps();
+}
+
+void World::CloseBehaviourGaps() {
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    for (std::size_t list = 0; list < kHookLists; ++list) {
+        std::vector<Behaviour*>& hooked = hookLists_[list];
+        std::erase(hooked, nullptr);
+        for (std::size_t i = 0; i < hooked.size(); ++i) hooked[i]->hookSlots_[list] = i;
+    }
+    behavioursHaveGaps_ = false;
+}
+
+void World::ForgetBehaviour(Behaviour& b) {
+    behaviours_[b.slot_] = nullptr;
+    for (std::size_t list = 0; list < kHookLists; ++list)
+        if (b.hooks_ & (1u << list)) hookLists_[list][b.hookSlots_[list]] = nullptr;
+    behavioursHaveGaps_ = true;
 }
 
 // ---- Lifecycle --------------------------------------------------------------------------------
@@ -142,6 +160,11 @@ void World::OnComponentAttached(Component& component) {
         b->order_ = nextBehaviourOrder_++;
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
+        for (std::size_t list = 0; list < kHookLists; ++list) {
+            if (!(b->hooks_ & (1u << list))) continue;
+            b->hookSlots_[list] = hookLists_[list].size();
+            hookLists_[list].push_back(b);
+        }
     }
     GameObject& object = component.gameObject();
     if (!object.live_ || !object.activeInHierarchy_) return;
@@ -363,6 +386,7 @@ void World::RemoveNow(GameObject& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
         o->dead_ = true;
+        objectsDied_ = true;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.awoken_) {
@@ -385,10 +409,7 @@ void World::RemoveNow(GameObject& object) {
 void World::ForgetObject(GameObject& object) {
     scheduler_.StopAllOn(object);
     for (auto& c : object.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            behaviours_[b->slot_] = nullptr;
-            behavioursHaveGaps_ = true;
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(*b);
 }
 
 void World::RemoveComponentNow(Component& component) {
@@ -400,8 +421,7 @@ void World::RemoveComponentNow(Component& component) {
     }
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         scheduler_.StopAllOf(*b);
-        behaviours_[b->slot_] = nullptr;
-        behavioursHaveGaps_ = true;
+        ForgetBehaviour(*b);
     }
     std::erase_if(object.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
@@ -512,9 +532,7 @@ void World::UnloadScene() {
     removeQueue_.clear();
     removeComponentQueue_.clear();
     startQueue_.clear();
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
-    behavioursHaveGaps_ = false;
+    CloseBehaviourGaps();
     scheduler_.Clear();
     tweens_.Clear();
 }
@@ -538,7 +556,7 @@ void World::OpenURL(std::string_view address) {
 }
 
 void World::SendApplicationPause(bool paused) {
-    ForEachRunningBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    ForEachRunning(behaviours_, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 } // namespace engine

@@ -213,14 +213,19 @@ private:
     void FlushRemovals();
     void EndModulesFrame();
 
+    /// Lists of the behaviours that have a frame step, one per step, in creation order.
+    enum HookList : std::size_t { kFixedUpdateList, kUpdateList, kLateUpdateList, kHookLists };
+
     template <class Step>
-    void ForEachRunningBehaviour(Step&& step) {
-        const std::size_t count = behaviours_.size();  // behaviours added during the loop wait a frame
+    static void ForEachRunning(const std::vector<Behaviour*>& list, Step&& step) {
+        const std::size_t count = list.size();  // behaviours added during the loop wait a frame
         for (std::size_t i = 0; i < count; ++i) {
-            Behaviour* b = behaviours_[i];
+            Behaviour* b = list[i];
             if (b && b->started_ && b->isEnabledAndActive_) step(*b);
         }
     }
+    void ForgetBehaviour(Behaviour& behaviour);
+    void CloseBehaviourGaps();
 
     void Activate(GameObject& object);    // object became active in the hierarchy
     void Deactivate(GameObject& object);  // object stopped being active in the hierarchy
@@ -245,7 +250,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> hookLists_[kHookLists];
     bool behavioursHaveGaps_ = false;
+    bool objectsDied_ = false;  // objects_ holds removed objects to let go of
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<GameObject>> removeQueue_;
     std::vector<Ref<Component>> removeComponentQueue_;
