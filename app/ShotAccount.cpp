@@ -53,7 +53,12 @@ std::string ShotAccount::TimeLeft() const {
 }
 
 void ShotAccount::OnPhysicsStep(float /*stepSeconds*/) {
-    for (game::AS_Bullet* bullet : world_.FindObjectsOfType<game::AS_Bullet>(true)) {
+    // The scene is searched again only when its structure changed (a bullet made or removed).
+    if (bulletsVersion_ != world_.structureVersion()) {
+        world_.FindObjectsOfType(bullets_, true);
+        bulletsVersion_ = world_.structureVersion();
+    }
+    for (game::AS_Bullet* bullet : bullets_) {
         if (!bullet->enabled()) continue;  // not launched yet
         ReportShot(*bullet);
         ReportHits(*bullet);

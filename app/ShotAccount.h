@@ -6,7 +6,9 @@
 // only counts, for the bot's table).
 
 #include <cstdio>
+#include <cstdint>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -46,6 +48,8 @@ private:
 
     engine::World& world_;
     std::FILE* out_;
+    std::vector<game::AS_Bullet*> bullets_;  // every bullet of the scene, as of bulletsVersion_
+    std::uint64_t bulletsVersion_ = 0;
     std::set<std::uint32_t> shots_;   // object ids of bullets already reported
     std::set<std::uint64_t> hits_;    // (bullet, collider) pairs already reported
     int shotCount_ = 0;

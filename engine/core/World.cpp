@@ -156,6 +156,7 @@ void World::ForgetBehaviour(Behaviour& b) {
 // ---- Lifecycle --------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& component) {
+    ++structureVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         b->order_ = nextBehaviourOrder_++;
         b->slot_ = behaviours_.size();
@@ -174,6 +175,7 @@ void World::OnComponentAttached(Component& component) {
 }
 
 void World::EnableComponent(Component& component) {
+    ++structureVersion_;
     if (component.isEnabledAndActive_) return;
     component.isEnabledAndActive_ = true;
     component.OnEnable();
@@ -184,12 +186,14 @@ void World::EnableComponent(Component& component) {
 }
 
 void World::DisableComponent(Component& component) {
+    ++structureVersion_;
     if (!component.isEnabledAndActive_) return;
     component.isEnabledAndActive_ = false;
     component.OnDisable();
 }
 
 void World::OnEnabledChanged(Component& component) {
+    ++structureVersion_;
     GameObject& object = component.gameObject();
     if (!object.live_ || !object.activeInHierarchy_ || !component.awoken_ || component.removed_) return;
     if (component.enabled_)
@@ -204,6 +208,7 @@ static bool ParentActive(const GameObject& object) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+    ++structureVersion_;
     if (!object.live_ || object.dead_) return;
     if (object.activeSelf_ && ParentActive(object))
         Activate(object);
@@ -212,6 +217,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::Activate(GameObject& object) {
+    ++structureVersion_;
     if (object.activeInHierarchy_ || object.dead_) return;
     object.activeInHierarchy_ = true;
     // Awake or OnEnable may add components or deactivate the object: walk by index, re-check.
@@ -234,6 +240,7 @@ void World::Activate(GameObject& object) {
 }
 
 void World::Deactivate(GameObject& object) {
+    ++structureVersion_;
     if (!object.activeInHierarchy_) return;
     object.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < object.components_.size(); ++i) DisableComponent(*object.components_[i]);
@@ -243,6 +250,7 @@ void World::Deactivate(GameObject& object) {
 }
 
 void World::OnParentChanged(Transform& transform, Transform* oldParent) {
+    ++structureVersion_;
     GameObject& object = transform.gameObject();
     if (!oldParent) std::erase(roots_, &object);
     if (!transform.parent()) roots_.push_back(&object);
@@ -250,6 +258,7 @@ void World::OnParentChanged(Transform& transform, Transform* oldParent) {
 }
 
 void World::EndBuilding(const std::vector<GameObject*>& builtRoots) {
+    ++structureVersion_;
     --building_;
     for (GameObject* root : builtRoots) {
         // Mark the whole copy live first, so a component's Awake sees its siblings as live too.
@@ -268,6 +277,7 @@ void World::EndBuilding(const std::vector<GameObject*>& builtRoots) {
 // ---- Objects ----------------------------------------------------------------------------------
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
+    ++structureVersion_;
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
     if (parent) {
@@ -353,6 +363,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void World::Destroy(Component& component, float delaySeconds) {
+    ++structureVersion_;
     if (delaySeconds > 0) {
         Ref<Component> ref(component);
         scheduler_.After(time_.gameTime() + delaySeconds, [this, ref] {
@@ -371,6 +382,7 @@ void World::DestroyImmediate(GameObject& object) {
 }
 
 void World::RemoveNow(GameObject& object) {
+    ++structureVersion_;
     if (object.dead_) return;
     Ref<GameObject> self(object);
     Deactivate(object);  // OnDisable through the subtree
@@ -413,6 +425,7 @@ void World::ForgetObject(GameObject& object) {
 }
 
 void World::RemoveComponentNow(Component& component) {
+    ++structureVersion_;
     GameObject& object = component.gameObject();
     DisableComponent(component);
     if (component.awoken_) {

@@ -114,11 +114,20 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (GameObject* root : roots_)
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive))
-                if (includeInactive || t->enabled()) found.push_back(t);
+        FindObjectsOfType(found, includeInactive);
         return found;
     }
+    /// The same into `found` (emptied first), which keeps its memory: for queries run often.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
+        for (GameObject* root : roots_) root->CollectInChildren(found, includeInactive);
+        if (!includeInactive) std::erase_if(found, [](const T* t) { return !t->enabled(); });
+    }
+    /// Changes whenever what the scene queries above may find changes: an object made or removed,
+    /// a component added, removed, enabled or disabled, an object (de)activated or moved to
+    /// another parent. A query's result may be kept while this stays the same.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     /// Removes at the end of this frame, or after `delaySeconds` of game time.
     void Destroy(GameObject& object, float delaySeconds = 0);
@@ -271,6 +280,7 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
 
+    std::uint64_t structureVersion_ = 1;
     bool quitRequested_ = false;
     std::function<void(std::string_view)> urlOpener_;
 };

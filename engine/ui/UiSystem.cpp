@@ -134,19 +134,48 @@ std::optional<Vec2> UiSystem::ScreenCentre(const GameObject& object) const {
 
 // ---- Queries ----------------------------------------------------------------------------------
 
-std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world_->FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && IsRootCanvas(*c)) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return canvases;
+void UiSystem::RefreshDrawOrder() const {
+    DrawOrder& d = drawOrder_;
+    bool changed = false;
+    if (d.version != world_->structureVersion()) {
+        d.version = world_->structureVersion();
+        d.sceneOrder.clear();
+        for (Canvas* c : world_->FindObjectsOfType<Canvas>())
+            if (c->isActiveAndEnabled() && IsRootCanvas(*c)) d.sceneOrder.push_back(c);
+        d.graphics.resize(d.sceneOrder.size());
+        for (std::size_t i = 0; i < d.sceneOrder.size(); ++i) {
+            d.graphics[i].clear();
+            CollectGraphics(d.sceneOrder[i]->gameObject(), d.graphics[i]);
+        }
+        changed = true;
+    }
+    // Sort orders are plain fields that may change at any time: checked on every call.
+    const std::size_t count = d.sceneOrder.size();
+    bool sorted = d.order.size() == count;
+    for (std::size_t i = 1; sorted && i < count; ++i)
+        sorted = d.sceneOrder[d.order[i - 1]]->sortOrder < d.sceneOrder[d.order[i]]->sortOrder ||
+                 (d.sceneOrder[d.order[i - 1]]->sortOrder == d.sceneOrder[d.order[i]]->sortOrder && d.order[i - 1] < d.order[i]);
+    if (!changed && sorted) return;
+    d.order.resize(count);
+    for (std::size_t i = 0; i < count; ++i) d.order[i] = i;
+    std::stable_sort(d.order.begin(), d.order.end(),
+                     [&](std::size_t a, std::size_t b) { return d.sceneOrder[a]->sortOrder < d.sceneOrder[b]->sortOrder; });
+    d.canvases.clear();
+    d.allGraphics.clear();
+    for (std::size_t i : d.order) {
+        d.canvases.push_back(d.sceneOrder[i]);
+        d.allGraphics.insert(d.allGraphics.end(), d.graphics[i].begin(), d.graphics[i].end());
+    }
 }
 
-std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
-    std::vector<Graphic*> graphics;
-    for (const Canvas* c : CanvasesInDrawOrder()) CollectGraphics(c->gameObject(), graphics);
-    return graphics;
+const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() const {
+    RefreshDrawOrder();
+    return drawOrder_.canvases;
+}
+
+const std::vector<Graphic*>& UiSystem::GraphicsInDrawOrder() const {
+    RefreshDrawOrder();
+    return drawOrder_.allGraphics;
 }
 
 Rect UiSystem::SafeArea() const {
@@ -158,7 +187,7 @@ Rect UiSystem::SafeArea() const {
 }
 
 Graphic* UiSystem::RaycastTarget(const Vec2& position) const {
-    const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
+    const std::vector<Graphic*>& graphics = GraphicsInDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         const RectTransform* rect = g->raycastTarget ? g->rectTransform() : nullptr;

@@ -89,10 +89,12 @@ public:
     /// The control that a tap at this point reaches (nullptr if none, or if it is blocked or
     /// not interactable).
     Selectable* SelectableAt(const Vec2& position) const;
-    /// Active and enabled root canvases, back to front.
-    std::vector<Canvas*> CanvasesInDrawOrder() const;
-    /// Active and enabled graphics of those canvases, back to front.
-    std::vector<Graphic*> GraphicsInDrawOrder() const;
+    /// Active and enabled root canvases, back to front. Kept from one call to the next while the
+    /// scene's structure and the canvases' sort orders stay the same (the reference lasts until
+    /// they change).
+    const std::vector<Canvas*>& CanvasesInDrawOrder() const;
+    /// Active and enabled graphics of those canvases, back to front (kept the same way).
+    const std::vector<Graphic*>& GraphicsInDrawOrder() const;
 
     // ---- Focus (keys and pads) -----------------------------------------------------------------
     /// The controls the focus may go to, in draw order.
@@ -117,7 +119,19 @@ private:
     Press* FindPress(int pointerId);
     bool HandlePointer(const PointerEvent& event);
 
+    /// The draw order, remade when the world's structure version or a sort order changes.
+    struct DrawOrder {
+        std::uint64_t version = 0;
+        std::vector<Canvas*> sceneOrder;                 // root canvases, in scene order
+        std::vector<std::vector<Graphic*>> graphics;     // of each, in scene order
+        std::vector<std::size_t> order;                  // indices into sceneOrder, back to front
+        std::vector<Canvas*> canvases;
+        std::vector<Graphic*> allGraphics;
+    };
+    void RefreshDrawOrder() const;
+
     World* world_;
+    mutable DrawOrder drawOrder_;
     Vec2 screenSize_{1280, 720};
     Insets safeInsets_;
     std::vector<Press> presses_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 
 using engine::GameObject;
@@ -242,4 +243,52 @@ TEST(Hierarchy, FindSkipsInactiveObjectsUnlessAsked) {
     EXPECT_EQ(world.FindWithTag("Enemy"), nullptr);
     hidden.SetActive(true);
     EXPECT_EQ(world.FindWithTag("Enemy"), &hidden);
+}
+
+namespace {
+
+/// Counts the frame steps it gets; the class in between overrides Update only.
+struct UpdatesOnly : engine::Behaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct AndLateUpdates : UpdatesOnly {
+    int lateUpdates = 0;
+    void LateUpdate() override { ++lateUpdates; }
+};
+struct StepsOutOfReach : engine::Behaviour {
+    int fixedUpdates = 0;
+
+private:
+    void FixedUpdate() override { ++fixedUpdates; }  // hidden: counts as a step all the same
+};
+
+} // namespace
+
+TEST(Lifecycle, EachBehaviourGetsTheStepsItsClassesOverrideHowEverItWasMade) {
+    EXPECT_EQ(engine::HooksOf<UpdatesOnly>(), engine::Behaviour::kUpdate);
+    EXPECT_EQ(engine::HooksOf<AndLateUpdates>(), engine::Behaviour::kUpdate | engine::Behaviour::kLateUpdate);
+    EXPECT_EQ(engine::HooksOf<StepsOutOfReach>() & engine::Behaviour::kFixedUpdate, engine::Behaviour::kFixedUpdate);
+
+    engine::ComponentRegistry::Global().Add<AndLateUpdates>("AndLateUpdates");
+    World world;
+    GameObject& o = world.CreateObject("O");
+    auto& added = o.AddComponent<AndLateUpdates>();
+    auto& built = static_cast<AndLateUpdates&>(
+        o.AttachComponent(engine::ComponentRegistry::Global().Find("AndLateUpdates")->create()));
+    auto& hidden = o.AddComponent<StepsOutOfReach>();
+    for (int i = 0; i < 3; ++i) world.Tick(kFrame);
+    for (const AndLateUpdates* b : {&added, &built}) {
+        EXPECT_EQ(b->updates, 3);
+        EXPECT_EQ(b->lateUpdates, 3);
+    }
+    EXPECT_EQ(hidden.fixedUpdates, 3);
+
+    // Removing behaviours keeps the others stepping, in order, in the same frame and after.
+    world.Destroy(added);
+    world.Tick(kFrame);
+    world.Tick(kFrame);
+    EXPECT_EQ(built.updates, 5);
+    EXPECT_EQ(built.lateUpdates, 5);
+    EXPECT_EQ(hidden.fixedUpdates, 5);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiFixture.h"
 #include "engine/input/Input.h"
 
@@ -88,6 +90,38 @@ TEST_F(UiRouting, InactiveWidgetsAndCanvasesAreNeitherDrawnNorHit) {
     canvas.GetComponent<engine::Canvas>()->SetEnabled(true);
     ui.Tap({150, 150});
     EXPECT_EQ(a, 1);
+}
+
+TEST_F(UiRouting, TheKeptDrawOrderFollowsEveryChangeOfTheScene) {
+    int a = 0, b = 0;
+    engine::Button& first = MakeButton(canvas, "A", 0, 0, 100, 100, a);
+    engine::GameObject& other = MakeCanvas("Other", 0);
+    engine::Button& second = MakeButton(other, "B", 0, 0, 100, 100, b);
+    const auto graphicOf = [](engine::Button& button) { return button.gameObject().GetComponent<engine::Graphic>(); };
+    ASSERT_EQ(ui.GraphicsInDrawOrder().back(), graphicOf(second));  // same sort order: scene order
+
+    // A sort order is a plain field: the next query sees it.
+    canvas.GetComponent<engine::Canvas>()->sortOrder = 5;
+    EXPECT_EQ(ui.CanvasesInDrawOrder().back(), canvas.GetComponent<engine::Canvas>());
+    EXPECT_EQ(ui.GraphicsInDrawOrder().back(), graphicOf(first));
+    ui.Tap({50, 50});
+    EXPECT_EQ(a, 1);
+
+    // A graphic switched off, then a widget moved under the other canvas.
+    graphicOf(first)->SetEnabled(false);
+    EXPECT_EQ(std::count(ui.GraphicsInDrawOrder().begin(), ui.GraphicsInDrawOrder().end(), graphicOf(first)), 0);
+    graphicOf(first)->SetEnabled(true);
+    second.transform().SetParent(&canvas.transform());
+    EXPECT_EQ(ui.GraphicsInDrawOrder().back(), graphicOf(second));
+    ui.Tap({50, 50});
+    EXPECT_EQ(b, 1);
+
+    // A removed widget goes at the end of the frame; a new one shows at once.
+    world.Destroy(second.gameObject());
+    Frame();
+    EXPECT_EQ(ui.GraphicsInDrawOrder().back(), graphicOf(first));
+    engine::Button& third = MakeButton(canvas, "C", 0, 0, 100, 100, b);
+    EXPECT_EQ(ui.GraphicsInDrawOrder().back(), graphicOf(third));
 }
 
 TEST_F(UiRouting, AClickNeedsTheFingerToLiftOverTheButtonAndShowsThePressedTint) {
