@@ -52,7 +52,9 @@ void GamePlay_UI_Handler::Fields(engine::FieldSet<GamePlay_UI_Handler>& f) {
         "hitText", &H::hitText)("ScoreText", &H::ScoreText)("loading", &H::loading)("loadingimage", &H::loadingimage)(
         "kills", &H::kills, engine::FieldRange::AtLeast(0))("failedText", &H::failedText)(
         "CrossHair_Image", &H::CrossHair_Image)("gameplay", &H::gameplay)("ZoomText", &H::ZoomText)(
-        "IntialObjects", &H::IntialObjects)("controllerObjects", &H::controllerObjects);
+        "IntialObjects", &H::IntialObjects)("controllerObjects", &H::controllerObjects)(
+        "successHeading", &H::successHeading)("failedHeading", &H::failedHeading)("successWords", &H::successWords)(
+        "failedWords", &H::failedWords);
 }
 
 bool GamePlay_UI_Handler::PanelOpen() const {
@@ -68,6 +70,8 @@ bool GamePlay_UI_Handler::Paused() const { return ActiveInScene(pausedPanel) && 
 
 void GamePlay_UI_Handler::Awake() {
     instance = this;
+    if (successHeading && !successWords.empty()) successHeading->text = successWords;
+    if (failedHeading && !failedWords.empty()) failedHeading->text = failedWords;
     const int gun = Guns_Selection::g_no;
     // The bolt goes with its rifle: only the bolts of listed rifles are hidden.
     for (std::size_t i = 0; i < GunsModel.size(); ++i) {

@@ -60,6 +60,13 @@ public:
     std::vector<engine::Ref<engine::GameObject>> IntialObjects;
     /// Play controls: entry 0 carries a canvas switched on when play starts; 1.. hidden until then.
     std::vector<engine::Ref<engine::GameObject>> controllerObjects;
+    /// Optional: the headings of the success and failed panels, and the words this scene puts in
+    /// them at creation ("" keeps the panel's own): a hunt ends "HUNT COMPLETE", not "MISSION
+    /// COMPLETE".
+    engine::Ref<engine::Text> successHeading;
+    engine::Ref<engine::Text> failedHeading;
+    std::string successWords;
+    std::string failedWords;
 
     /// Seconds between the objective's dismissal and the level's scripted opening.
     static constexpr float kOpeningDelay = 1.5f;
