@@ -1,4 +1,5 @@
-"""Interface icons and button plates, drawn as signed-distance shapes and written as small PNGs.
+"""Interface icons and button plates, drawn as signed-distance shapes and written as small PNGs;
+and the soft round spot particles draw with (content/textures/SoftPuff.png).
 
 Runs with plain python3 (no Blender needed): `python3 art/ui/icons.py` writes
 content/sprites/<Name>.png. Under art/build_all.sh (Blender passes `-- content/models`) it writes
@@ -187,6 +188,21 @@ def plate():
     return white(cover, lambda c, x, y: c * (1.0 if math.hypot(x, y) > 0.86 else 0.8))
 
 
+def soft_puff(size=64):
+    # Particles' round soft spot: white, its opacity falling smoothly from the centre to nothing
+    # at the edge (a smoothstep of the radius), so puffs and flashes draw as glows, not squares.
+    rows = []
+    for j in range(size):
+        line = []
+        for i in range(size):
+            r = math.hypot((i + 0.5) / size * 2 - 1, (j + 0.5) / size * 2 - 1)
+            t = max(0.0, 1.0 - r)
+            a = t * t * (3 - 2 * t)
+            line += [255, 255, 255, int(round(255 * a))]
+        rows.append(line)
+    return rows
+
+
 def main():
     args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else sys.argv[1:]
     if args:
@@ -197,7 +213,9 @@ def main():
     for name, make in ICONS.items():
         write_png(os.path.join(out, name + ".png"), SIZE, white(render(make(), margin=0.08)))
     write_png(os.path.join(out, "Plate_Round.png"), SIZE, plate())
-    print("wrote", len(ICONS) + 1, "sprites to", os.path.normpath(out))
+    textures = os.path.join(os.path.dirname(out), "textures")
+    write_png(os.path.join(textures, "SoftPuff.png"), 64, soft_puff())
+    print("wrote", len(ICONS) + 1, "sprites to", os.path.normpath(out), "and SoftPuff to", os.path.normpath(textures))
 
 
 if __name__ == "__main__":

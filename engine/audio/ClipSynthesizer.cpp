@@ -74,14 +74,23 @@ void AddTick(Signal& signal, Random& random, float start, float ringHz, float ta
 
 std::vector<std::int16_t> Shot() {
     Random random(1);
-    Signal s(0.7f);
+    Signal s(1.6f);
     auto crack = FilteredNoise(random, 3500);
     auto rumble = FilteredNoise(random, 700);
     s.Add(0, [&](float t) {
         const float thump = std::sin(kTwoPi * SweepPhase(t, 95, 42, 0.08f));
         return Attack(t, 0.002f) * (1.0f * crack() * Decay(t, 0.045f) + 0.7f * thump * Decay(t, 0.12f) +
-                                    0.35f * rumble() * Decay(t, 0.25f));
+                                    0.35f * rumble() * Decay(t, 0.12f));
     });
+    // The echo: the crack comes back off far walls and hills, duller and softer each time, over
+    // a low roll that dies away.
+    constexpr struct { float delay, gain, cutoffHz; } kEchoes[] = {{0.24f, 0.5f, 2400}, {0.55f, 0.3f, 1500}, {0.93f, 0.17f, 900}};
+    for (const auto& echo : kEchoes) {
+        auto dull = FilteredNoise(random, echo.cutoffHz);
+        s.Add(echo.delay, [&, echo](float t) { return echo.gain * Attack(t, 0.01f) * Decay(t, 0.09f) * dull(); });
+    }
+    auto roll = FilteredNoise(random, 380);
+    s.Add(0.28f, [&](float t) { return 0.18f * Attack(t, 0.1f) * Decay(t, 0.45f) * roll(); });
     return s.ToPcm(0.95f);
 }
 
@@ -114,6 +123,44 @@ std::vector<std::int16_t> Hit() {
         return Attack(t, 0.001f) * (thud * Decay(t, 0.06f) + 1.5f * body() * Decay(t, 0.04f));
     });
     return s.ToPcm(0.9f);
+}
+
+std::vector<std::int16_t> Impact() {
+    Random random(8);
+    Signal s(0.4f);
+    // A bullet striking stone or earth: a sharp crack, the crumble of what it throws up, a dull thud.
+    auto crack = FilteredNoise(random, 7000);
+    auto crumble = FilteredNoise(random, 1600);
+    s.Add(0, [&](float t) {
+        const float thud = std::sin(kTwoPi * SweepPhase(t, 140, 70, 0.03f));
+        return Attack(t, 0.0005f) * (1.2f * crack() * Decay(t, 0.006f) + 0.6f * thud * Decay(t, 0.035f));
+    });
+    s.Add(0.01f, [&](float t) {
+        const float grains = 0.6f + 0.4f * std::sin(kTwoPi * 47 * t) * std::sin(kTwoPi * 71 * t);
+        return 0.5f * grains * crumble() * Attack(t, 0.004f) * Decay(t, 0.07f);
+    });
+    return s.ToPcm(0.9f);
+}
+
+std::vector<std::int16_t> Whoosh() {
+    // The air round a bullet seen from beside it: a band of noise that swells and falls three
+    // times a second. Looped under the bullet camera, so the last 0.2 s fade into the first.
+    Random random(9);
+    constexpr float kLoop = 1.0f, kFade = 0.2f;
+    Signal raw(kLoop + kFade);
+    auto bright = FilteredNoise(random, 2200);
+    auto low = FilteredNoise(random, 260);
+    raw.Add(0, [&](float t) {
+        const float band = bright() - low();
+        return band * (0.65f + 0.35f * std::sin(kTwoPi * 3 * t));
+    });
+    Signal s(kLoop);
+    const std::size_t fade = static_cast<std::size_t>(kFade * kRate);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float w = i < fade ? static_cast<float>(i) / static_cast<float>(fade) : 1.0f;
+        s[i] = raw[i] * w + (i < fade ? raw[i + s.size()] * (1 - w) : 0.0f);
+    }
+    return s.ToPcm(0.7f);
 }
 
 std::vector<std::int16_t> Click() {
@@ -184,8 +231,9 @@ struct Recipe {
     std::vector<std::int16_t> (*make)();
 };
 
-constexpr Recipe kRecipes[] = {{"shot", Shot},   {"bolt", Bolt}, {"reload", Reload}, {"hit", Hit},   {"click", Click},
-                               {"bark", Bark},   {"bite", Bite}, {"hurt", Hurt},     {"engine", Engine}};
+constexpr Recipe kRecipes[] = {{"shot", Shot},     {"bolt", Bolt},    {"reload", Reload}, {"hit", Hit},
+                               {"impact", Impact}, {"click", Click},  {"bark", Bark},     {"bite", Bite},
+                               {"hurt", Hurt},     {"engine", Engine}, {"whoosh", Whoosh}};
 
 } // namespace
 

@@ -17,8 +17,10 @@ public:
     /// Sample rate of every synthesised clip, in samples per second.
     static constexpr int kSampleRate = 22050;
 
-    /// The clips on offer: "shot", "bolt", "reload", "hit", "click", "bark", "bite" (a snarl and
-    /// a snap), "hurt" (a grunt), "engine" (a hum that loops without a seam).
+    /// The clips on offer: "shot" (the crack and its echo), "bolt", "reload", "hit" (a bullet in
+    /// a body), "impact" (a bullet on stone or earth), "click", "bark", "bite" (a snarl and a
+    /// snap), "hurt" (a grunt), and two that loop without a seam: "engine" (a hum) and "whoosh"
+    /// (the air round a flying bullet).
     static const std::vector<std::string_view>& Names();
     /// Builds the named clip, or returns nullptr for an unknown name.
     static std::shared_ptr<AudioClip> Make(std::string_view name);

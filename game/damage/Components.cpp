@@ -7,6 +7,7 @@
 #include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
+#include "game/damage/KillCamera.h"
 #include "game/damage/Hit_Civilian.h"
 #include "game/damage/Hit_Normal.h"
 #include "game/damage/ScoreManager.h"
@@ -26,6 +27,7 @@ void RegisterDamageComponents() {
     registry.Add<AS_SoundOnHit>("AS_SoundOnHit");
     registry.Add<DamageManager>("DamageManager");
     registry.Add<ScoreManager>("ScoreManager");
+    registry.Add<KillCamera>("KillCamera");
     registry.Add<DamageCharacter>("DamageCharacter");
     registry.Add<damageGiver>("damageGiver");
     registry.Add<Change_Health_Bar>("Change_Health_Bar");

@@ -6,11 +6,15 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/bullet/AS_ActionCamera.h"
+#include "game/bullet/follow.h"
+#include "game/damage/KillCamera.h"
 #include "game/damage/ScoreManager.h"
 #include "game/level/Game_Controller.h"
 #include "game/level/ObjectiveHandler.h"
 #include "game/state/GlobalScripts.h"
 #include "game/ui/GamePlay_UI_Handler.h"
+#include "game/weapon/FPSController.h"
 #include "game/weapon/Gun.h"
 
 namespace game {
@@ -52,8 +56,16 @@ void DamageManager::CountKill() {
     // An enemy shot dead counts for the running mission's kill objective as well.
     if (gameObject().CompareTag("Enemy") && ObjectiveHandler::instance) ObjectiveHandler::instance->EnemyKilled();
     w.time().SetTimeScale(1);
-    if (engine::GameObject* killCamera = w.Find(kKillCameraName))
-        if (auto* camera = killCamera->GetComponent<engine::Camera>()) camera->SetEnabled(true);
+    // A bullet-camera shot frames its own kill; a plain shot's kill gets the kill camera.
+    const bool bulletCamera = follow::followChk || (AS_ActionCamera::instance && AS_ActionCamera::instance->InAction);
+    if (KillCamera::instance && !bulletCamera) {
+        // Shot from the player's post; a kill with no player in the scene is seen from the
+        // victim's front.
+        const engine::Vec3 feet = transform().position();
+        const engine::Vec3 shooter =
+            FPSController::instance ? FPSController::instance->transform().position() : feet + transform().forward() * 10.0f;
+        KillCamera::instance->Frame(feet, shooter);
+    }
     w.log().Write(fmt::format("Dead Counter {}", KilledAnimal));
     w.time().SetTimeScale(kKillTimeScale);
     if (Gun::instance) Gun::instance->Zooming = false;

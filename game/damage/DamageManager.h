@@ -36,8 +36,6 @@ public:
     static inline bool isDead = false;
     static void Statics(engine::StaticSet<DamageManager>& s) { s("isDead", &isDead)("KilledAnimal", &KilledAnimal); }
 
-    /// Kill camera object's name.
-    static constexpr const char* kKillCameraName = "Cam_Anim";
     /// Time scale the kill is shown at.
     static constexpr float kKillTimeScale = 0.3f;
     /// Kind of hit of a kill shot (head, brain, heart).

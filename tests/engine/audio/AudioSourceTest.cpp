@@ -164,7 +164,7 @@ TEST_F(AudioSourceTest, GlobalPauseHoldsEveryVoice) {
     EXPECT_DOUBLE_EQ(audio_->voices().begin()->second.seconds, 0.0);
 
     system.SetPaused(false);
-    Run(1.0);
+    Run(2.0);  // longer than either clip
     EXPECT_FALSE(source.isPlaying());
     EXPECT_TRUE(audio_->voices().empty());
 }

@@ -9,6 +9,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/store/MemoryStore.h"
+#include "game/bullet/follow.h"
+#include "game/damage/KillCamera.h"
 #include "game/damage/ScoreManager.h"
 #include "game/level/Game_Controller.h"
 #include "game/services/Services.h"
@@ -62,8 +64,9 @@ struct DamageTest : ::testing::Test {
         screen->successPanel = successPanel;
         engine::GameObject& player = world.CreateObject("Player");
         rifle = &world.CreateObject("Rifle", &player.transform()).AddComponent<game::Gun>();
-        killCamera = &world.CreateObject(DamageManager::kKillCameraName);
-        killCamera->AddComponent<engine::Camera>().SetEnabled(false);
+        killCamera = &world.CreateObject("Cam_Anim");
+        killCamera->AddComponent<engine::Camera>();
+        killCamera->AddComponent<game::KillCamera>();
         auto& controller = world.CreateObject("Controller").AddComponent<game::Game_Controller>();
         for (int i = 0; i < 3; ++i) {
             engine::GameObject& chair = world.CreateObject("Chair" + std::to_string(i));
@@ -132,9 +135,56 @@ TEST_F(DamageTest, AKillIsCountedOnceAndShownSlowedWithTheKillCamera) {
     EXPECT_EQ(Count("Dead Counter 1"), 1);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 0.3f);
     EXPECT_TRUE(killCamera->GetComponent<engine::Camera>()->enabled());
+    // It looks at the victim, not at the sky.
+    const engine::Vec3 centre = p.root->transform().position() + engine::Vec3{0, 1, 0};
+    const engine::Vec3 toVictim = centre - killCamera->transform().position();
+    EXPECT_LT(engine::math::Angle(killCamera->transform().forward(), toVictim), 1.0f);
+    EXPECT_NEAR(engine::math::Magnitude(toVictim), std::hypot(4.5f, 0.9f), 0.05f);
     EXPECT_FALSE(rifle->Zooming);
     EXPECT_TRUE(DamageManager::isDead);
     for (engine::Animation* chair : chairs) EXPECT_TRUE(chair->enabled());
+}
+
+TEST_F(DamageTest, TheKillCameraKeepsInFrontOfWallsTurnsRoundTheVictimAndHandsTheViewBack) {
+    auto& kill = *killCamera->GetComponent<game::KillCamera>();
+    const engine::Vec3 victim{0, 0, 30}, shooter{0, 5, 0};
+    const engine::Vec3 open = kill.Spot(victim, shooter);
+    EXPECT_LT(open.z, victim.z) << "on the shooter's side";
+    EXPECT_GT(open.y, victim.y + 1) << "above the victim's centre";
+
+    // A wall a metre out on that side leaves too little room in front of it: the other side.
+    const float side = std::copysign(1.0f, open.x);
+    targets::MakeBox(world, "Wall", {side, 1, 30}, {0.4f, 6, 6});
+    world.Tick(kFrame);
+    const engine::Vec3 walled = kill.Spot(victim, shooter);
+    EXPECT_LT(walled.x * open.x, 0) << "the other side of the line of fire";
+    EXPECT_NEAR(engine::math::Distance(walled, victim + engine::Vec3{0, 1, 0}), std::hypot(4.5f, 0.9f), 0.05f);
+    targets::MakeBox(world, "Wall2", {-side, 1, 30}, {0.4f, 6, 6});  // walls on both sides
+    world.Tick(kFrame);
+    const engine::Vec3 boxedIn = kill.Spot(victim, shooter);
+    const float reach = engine::math::Distance(boxedIn, victim + engine::Vec3{0, 1, 0});
+    EXPECT_LT(reach, 1.5f) << "in front of a wall";
+    EXPECT_GT(reach, 0.5f);
+
+    kill.Frame(victim, shooter);
+    auto& camera = *killCamera->GetComponent<engine::Camera>();
+    EXPECT_TRUE(camera.enabled());
+    const engine::Vec3 start = killCamera->transform().position();
+    world.Tick(kFrame * 30);  // half a second of real time
+    EXPECT_GT(engine::math::Distance(killCamera->transform().position(), start), 0.01f) << "it turns";
+    EXPECT_LT(engine::math::Angle(killCamera->transform().forward(), kill.focus() - killCamera->transform().position()), 1.0f);
+    for (int i = 0; i < 120; ++i) world.Tick(kFrame);
+    EXPECT_FALSE(camera.enabled()) << "the view goes back after its moment";
+    EXPECT_FALSE(kill.showing());
+
+    // A bullet-camera shot frames its own kill: no cut to the kill camera.
+    targets::Person p = Person("Target", 20, 0);
+    game::GlobalScripts::totalEnemy = 1;
+    game::follow::followChk = true;
+    p.health->ApplyDamage(200, {}, 20, 2);
+    game::follow::followChk = false;
+    EXPECT_TRUE(p.health->killed);
+    EXPECT_FALSE(camera.enabled());
 }
 
 TEST_F(DamageTest, TheDeadBodyTakesTheTargetsPoseAndTheTargetGoesASecondLater) {
