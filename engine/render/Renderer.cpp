@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Material.h"
@@ -228,14 +229,6 @@ void Renderer::SortMeshes(const RenderFrame& frame) {
         const Material* material = m.material ? m.material : &DefaultMaterial();
         (material->transparent() ? transparent_ : opaque_).push_back(i);
     }
-    // Fewest state changes: program (rigid, then skinned), material, then mesh.
-    std::sort(opaque_.begin(), opaque_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const MeshInstance& x = frame.meshes[a];
-        const MeshInstance& y = frame.meshes[b];
-        if (x.skinned() != y.skinned()) return y.skinned();
-        if (x.material != y.material) return std::less<const Material*>()(x.material, y.material);
-        return std::less<const Mesh*>()(x.mesh, y.mesh);
-    });
 }
 
 void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow) {
@@ -327,7 +320,9 @@ void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, co
     glUniform3f(p.lightColor, light.color.r * strength, light.color.g * strength, light.color.b * strength);
     glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     const FogSettings& fog = frame.fog;
-    glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fog.enabled ? fog.density : 0.0f);
+    // exp(-(density d)^2) = exp2(-(density^2 log2 e) d^2): one exp2 and no square root a pixel.
+    const float fogFactor = fog.enabled ? -fog.density * fog.density * std::numbers::log2e_v<float> : 0.0f;
+    glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fogFactor);
     glUniform1i(p.texture, 0);
     SetFilterUniforms(p.filterTint, p.filterAdjust, cameraFilter_);
     glActiveTexture(GL_TEXTURE0);
@@ -381,6 +376,7 @@ void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, co
     glEnable(GL_CULL_FACE);
     boundProgram_ = nullptr;
     const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
+    depthOrder_.clear();
     for (std::uint32_t index : opaque_) {
         const MeshInstance& instance = frame.meshes[index];
         if (!OnLayer(camera.cullingMask, instance.layer)) continue;
@@ -391,8 +387,14 @@ void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, co
             ++stats_.culled;
             continue;
         }
-        DrawMesh(frame, camera, viewProjection, instance);
+        depthOrder_.push_back({glm::distance(centre, camera.position), index});
     }
+    // Near to far: what lies behind a drawn surface fails the depth test before it is shaded, which
+    // on a phone's fill rate matters more than the program and material changes this costs.
+    std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DepthEntry& a, const DepthEntry& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+    });
+    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame, camera, viewProjection, frame.meshes[entry.index]);
 }
 
 void Renderer::DrawTransparent(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {

@@ -2,10 +2,10 @@
 // Draws a RenderFrame with OpenGL 3.3 core (and nothing an OpenGL ES 3.0 device lacks).
 //
 // Per camera, in depth order: clear (colour and depth, depth or nothing) inside its viewport,
-// opaque meshes sorted by material then mesh (one draw each, culled by layer mask and view
-// volume), the sky where no mesh was drawn (at the far plane, behind the depth test, so covered
-// pixels cost nothing), see-through meshes far to near, lines and trails, particles, then the
-// camera's image effects.
+// opaque meshes near to far (one draw each, culled by layer mask and view volume, so hidden
+// surfaces fail the depth test before they are shaded), the sky where no mesh was drawn (at the
+// far plane, behind the depth test, so covered pixels cost nothing), see-through meshes far to
+// near, lines and trails, particles, then the camera's image effects.
 // Last, the flat overlay across the whole drawable.
 // While any camera of the frame has an image effect, cameras draw into an offscreen picture; the
 // last pass of the last camera with effects writes straight into the window when that camera

@@ -58,15 +58,15 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec4 uFog;  // rgb colour, a density (0: no fog)
+uniform vec4 uFog;  // rgb colour; a: -(density^2) log2(e), so visibility is exp2(a distance^2); 0: no fog
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 normal = normalize(vNormal);
     float diffuse = max(dot(normal, uToLight), 0.0);
     vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
-    float fogAmount = uFog.a * distance(vWorldPosition, uCameraPosition);
-    color = mix(uFog.rgb, color, exp(-fogAmount * fogAmount));
+    vec3 away = vWorldPosition - uCameraPosition;
+    color = mix(uFog.rgb, color, exp2(uFog.a * dot(away, away)));
     fragColor = vec4(Filtered(color), base.a);
 }
 )";
