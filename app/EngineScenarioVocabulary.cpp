@@ -286,6 +286,15 @@ std::optional<std::string> ActiveCheck(ScenarioContext& context, const Json& val
     return std::nullopt;
 }
 
+std::optional<std::string> ExistsCheck(ScenarioContext& context, const Json& value) {
+    for (const auto& [path, expected] : ObjectValue(value, "exists").items()) {
+        const bool want = BoolValue(expected, path);
+        if ((context.world().FindIncludingInactive(path) != nullptr) == want) continue;
+        return want ? NoObject(context, path) : Quote(path) + " is still in the scene";
+    }
+    return std::nullopt;
+}
+
 /// The widget of type T on the object at `path`, or (in `missing`) why there is none.
 template <class T>
 const T* WidgetOn(ScenarioContext& context, const std::string& path, const char* kind, std::string& missing) {
@@ -435,6 +444,7 @@ void RegisterEngineScenarioVocabulary() {
     table.AddCheck("log_count", Counted(Kind::Log, "log_count"), CountedValidator("log_count"));
     table.AddCheck("store", StoreCheck, StoreValidator());
     table.AddCheck("active", ActiveCheck, Each("active", [](const std::string& path, const Json& v) { BoolValue(v, path); }));
+    table.AddCheck("exists", ExistsCheck, Each("exists", [](const std::string& path, const Json& v) { BoolValue(v, path); }));
     table.AddCheck("text", TextCheck, Each("text", [](const std::string& path, const Json& v) { TextForm::Parse(v, path); }));
     table.AddCheck("color", ColorCheck, Each("color", [](const std::string& path, const Json& v) { ColorValue(path, v); }));
     table.AddCheck("fill", FillCheck, Each("fill", [](const std::string& path, const Json& v) { NumberForm::Parse(v, path); }));

@@ -86,6 +86,8 @@ TEST(ScenarioFailures, EachCheckDescribesWhatItSaw) {
         {R"({"active": {"Canvas/PausePanel": true}})", "\"Canvas/PausePanel\" is inactive"},
         {R"({"active": {"Canvas/PausePanel/ResumeButton": true}})", "is active itself but under an inactive parent"},
         {R"({"active": {"Canvas/Nothing": false}})", "no object \"Canvas/Nothing\" in scene \"Game_Play\""},
+        {R"({"exists": {"Canvas/PausePanel": false}})", "\"Canvas/PausePanel\" is still in the scene"},
+        {R"({"exists": {"Canvas/Nothing": true}})", "no object \"Canvas/Nothing\" in scene \"Game_Play\""},
         {R"({"text": {"Canvas/PausePanel": "x"}})", "\"Canvas/PausePanel\" has no Text"},
         {R"({"color": {"Controls/Timer": [1, 0, 0]}})", "\"Controls/Timer\" is coloured [1.0,1.0,1.0,1.0]"},
         {R"({"fill": {"Canvas/LoadingPanel/Bar": 1}})", "is filled to 0.0"},
