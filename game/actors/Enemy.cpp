@@ -24,6 +24,9 @@ void Enemy::Start() {
     if (!Myself) Myself = &transform();
     characterController_ = gameObject().GetComponent<engine::CharacterController>();
     home_ = transform().position();
+    std::uint64_t seed = 14695981039346656037ull;
+    for (char c : engine::PathOf(gameObject())) seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    random_.Seed(seed);
     if (engine::NavMeshSurface* surface = engine::NavMeshSurface::For(gameObject())) mesh_ = surface->navMesh();
     if (auto* animation = Myself->gameObject().GetComponent<engine::Animation>())
         animation->PlayQueued(IdlePose);
@@ -32,7 +35,7 @@ void Enemy::Start() {
 }
 
 void Enemy::Decide() {
-    engine::Random& random = world().random();
+    engine::Random& random = random_;
     const float range = std::max(wanderRange, 0.0f);
     const float x = random.Range(-range, range);
     const float z = random.Range(-range, range);

@@ -12,7 +12,9 @@
 // walls, and nobody wanders out of the level.
 //
 // Decisions are timed in game seconds, so the walk looks the same at any frame rate; a point
-// reached is replaced by a new one at once (facing a point it stands on has no direction).
+// reached is replaced by a new one at once (facing a point it stands on has no direction). They
+// are drawn from the walker's own random source, seeded from its path: a walk repeats exactly
+// from run to run and neither disturbs nor is disturbed by the game's other random draws.
 
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Mover.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 
@@ -91,6 +94,7 @@ private:
     engine::Vec3 home_{0};
     /// The mesh of the walker's level, if it has one.
     std::shared_ptr<const engine::NavMesh> mesh_;
+    engine::Random random_;
 };
 
 } // namespace game

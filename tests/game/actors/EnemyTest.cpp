@@ -11,17 +11,19 @@
 
 namespace {
 
-class EnemyTest : public ::testing::Test {
-protected:
-    EnemyTest() {
-        game.Build(R"([{"name": "Ground", "position": [500, -0.5, 0], "components": [{"type": "BoxCollider", "size": [1000, 1, 1000]}]},
+/// Flat ground and a walker far from the world's origin.
+engine::GameObject* BuildWalker(game::test::TestGame& game) {
+    game.Build(R"([{"name": "Ground", "position": [500, -0.5, 0], "components": [{"type": "BoxCollider", "size": [1000, 1, 1000]}]},
           {"name": "Walker", "position": [800, 0.02, 0], "components": [
             {"type": "CharacterController", "center": [0, 1, 0]},
             {"type": "Animation", "clips": [{"name": "Run", "length": 1}, {"name": "Idle", "length": 1}]},
             {"type": "Enemy"}]}])");
-        walker = game.world.Find("Walker");
-        enemy = walker->GetComponent<game::Enemy>();
-    }
+    return game.world.Find("Walker");
+}
+
+class EnemyTest : public ::testing::Test {
+protected:
+    EnemyTest() : walker(BuildWalker(game)), enemy(walker->GetComponent<game::Enemy>()) {}
     game::test::TestGame game;
     engine::GameObject* walker = nullptr;
     game::Enemy* enemy = nullptr;
@@ -100,6 +102,21 @@ TEST_F(EnemyTest, InTheAirItFallsUnderItsGravityAndOnItsPointItPicksANewOne) {
     EXPECT_NE(enemy->targetPosition, walker->transform().position());
     const engine::Quat r = walker->transform().rotation();
     EXPECT_FALSE(std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.z) || std::isnan(r.w));
+}
+
+TEST_F(EnemyTest, ItsWalkIsItsOwnWhateverElseTheGameDrawsAtRandom) {
+    // The same walker in a second game whose other parts draw from the game's random source every
+    // frame walks exactly the same way, and leaves that source as it found it.
+    game::test::TestGame busy;
+    const engine::GameObject* twin = BuildWalker(busy);
+    engine::Random untouched = game.world.random();
+    for (int frame = 0; frame < 600; ++frame) {
+        game.Frames(1);
+        busy.world.random().NextUInt();
+        busy.Frames(1);
+        ASSERT_EQ(walker->transform().position(), twin->transform().position()) << "frame " << frame;
+    }
+    EXPECT_EQ(game.world.random().NextUInt(), untouched.NextUInt());
 }
 
 TEST(EnemyOnANavMesh, AGuardOnARoofKeepsToTheRoofAndWalksInThePoseItIsGiven) {
