@@ -14,8 +14,11 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "game/bullet/follow.h"
+#include "game/damage/DamageManager.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/HuntingRoad.h"
+#include "game/weapon/Gun.h"
 
 namespace app {
 namespace {
@@ -140,6 +143,17 @@ int RunBotMode(const AppOptions& options) {
     return won == results.size() && !civilian ? 0 : 1;
 }
 
+/// A bullet-camera moment worth a picture: the camera rides a bullet that is within four metres
+/// of a living target.
+bool BulletNearTarget(engine::World& world) {
+    const game::Gun* gun = game::Gun::instance.get();
+    if (!game::follow::followChk || !gun || !gun->bullet) return false;
+    const engine::Vec3 at = gun->bullet->transform().position();
+    for (const game::DamageManager* target : world.FindObjectsOfType<game::DamageManager>())
+        if (!target->killed && engine::math::Distance(at, target->transform().position()) < 4.0f) return true;
+    return false;
+}
+
 /// Windowed: the bot plays the first level of --levels in a window, on saved progress of its
 /// own (in memory); with --screenshot it writes the frame asked for and stops.
 int RunWindowBotMode(const AppOptions& options) {
@@ -167,9 +181,19 @@ int RunWindowBotMode(const AppOptions& options) {
     LevelBot bot(host.world());
     bool requested = false;
     std::uint64_t endFrame = 0;
+    int successFrames = 0;
     for (;;) {
         bot.BeforeFrame();
-        const bool moment = options.shotAt == "post" ? bot.atPost() : bot.onTarget();
+        bool moment = false;
+        if (options.shotAt == "post") moment = bot.atPost();
+        else if (options.shotAt == "scope") moment = bot.onTarget();
+        else if (options.shotAt == "bullet") moment = BulletNearTarget(host.world());
+        else if (options.shotAt == "success") {
+            // A second after the panel opens, once its buttons have come in.
+            const engine::GameObject* panel = host.world().Find("Canvas/SuccessPanel");
+            successFrames = panel ? successFrames + 1 : 0;
+            moment = successFrames == 60;
+        }
         if (atMoment && moment && !requested) {
             screen.RequestScreenshot(options.screenshot, host.world().time().frameCount() + 1);
             requested = true;

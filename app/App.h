@@ -45,8 +45,9 @@ struct AppOptions {
     /// --account: with --headless --bot, a running account of every level before the table.
     bool account = false;
     /// --shot-at: with --bot and --screenshot, the moment of the screenshot instead of a frame:
-    /// "post" (the view from the player's post as play starts) or "scope" (through the scope,
-    /// the crosshair on the first target).
+    /// "post" (the view from the player's post as play starts), "scope" (through the scope,
+    /// the crosshair on the first target), "bullet" (the bullet camera, a few metres short of a
+    /// target) or "success" (the success panel, a second after it opens).
     std::string shotAt;
     /// --level-pictures: draws the level panel's pictures into the content folder and stops.
     bool levelPictures = false;

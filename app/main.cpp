@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--bot", options.bot, "The level bot plays (with --headless: every level of --levels, then a table)");
     cli.add_option("--levels", options.levels, "Levels for --bot: all, mode1, mode2, 0..29, hunting or h0..h14 (default all)");
     cli.add_flag("--account", options.account, "With --headless --bot: an account of each level (shots, hits, kills)");
-    cli.add_option("--shot-at", options.shotAt, "With --bot and --screenshot: post or scope instead of --at-frame")
-        ->check(CLI::IsMember({"post", "scope"}))
+    cli.add_option("--shot-at", options.shotAt,
+                   "With --bot and --screenshot: post, scope, bullet or success instead of --at-frame")
+        ->check(CLI::IsMember({"post", "scope", "bullet", "success"}))
         ->needs(screenshot);
     cli.add_flag("--level-pictures", options.levelPictures, "Draw the level panel's pictures into the content folder");
     std::filesystem::path content;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/AutoType.h"
+#include "game/ui/BulletCameraHud.h"
 #include "game/ui/GamePlayButton.h"
 #include "game/ui/GamePlayControls.h"
 #include "game/ui/GamePlay_UI_Handler.h"
@@ -22,6 +23,7 @@ void RegisterUiComponents() {
     registry.Add<GamePlayButton>("GamePlayButton");
     registry.Add<GamePlayControls>("GamePlayControls");
     registry.Add<ShootingButton>("ShootingButton");
+    registry.Add<BulletCameraHud>("BulletCameraHud");
     registry.Add<TypingText>("TypingText");
     registry.Add<TypingText1>("TypingText1");
     registry.Add<AutoType>("AutoType");

@@ -9,10 +9,13 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
+#include "game/bullet/AS_ActionCamera.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
 #include "game/ui/ShootingButton.h"
@@ -156,6 +159,17 @@ TEST_F(PlayScreen, FireAndScopeButtonsShowPressedActiveAndDisabled) {
     EXPECT_EQ(gun->gunState, Gun::Ready);
     EXPECT_EQ(fire->look(), ShootingButton::Look::Normal);
     EXPECT_EQ(fire->icon->color.a, 1.0f);
+
+    // The bullet camera's picture has no play controls over it; they come back with the view.
+    auto* controls = world.Find("ShootingControls")->GetComponent<engine::Canvas>();
+    ASSERT_TRUE(AS_ActionCamera::instance);
+    AS_ActionCamera::instance->ActionBullet(1);  // one real second of the action camera
+    Frames(1);
+    EXPECT_FALSE(controls->enabled());
+    EXPECT_TRUE(world.Find("ShootingControls/FireButton")) << "hidden, not removed";
+    Frames(90);
+    EXPECT_FALSE(AS_ActionCamera::instance->InAction);
+    EXPECT_TRUE(controls->enabled());
 }
 
 } // namespace
