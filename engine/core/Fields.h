@@ -139,6 +139,13 @@ struct FieldRange {
         r.minExclusive = r.maxExclusive = true;
         return r;
     }
+    /// The same low end, and value <= high: FieldRange::Above(0).UpTo(60)
+    constexpr FieldRange UpTo(double high) const {
+        FieldRange r = *this;
+        r.max = high;
+        r.maxExclusive = false;
+        return r;
+    }
     /// Any value; lists hold `least` to `most` items.
     static constexpr FieldRange Count(std::size_t least, std::size_t most = std::numeric_limits<std::size_t>::max()) {
         return FieldRange{}.Items(least, most);

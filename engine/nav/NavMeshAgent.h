@@ -42,10 +42,12 @@ public:
     bool autoBraking = true;
 
     static void Fields(FieldSet<NavMeshAgent>& f) {
-        f("speed", &NavMeshAgent::speed, FieldRange::AtLeast(0))(
-            "angularSpeed", &NavMeshAgent::angularSpeed, FieldRange::AtLeast(0))(
-            "acceleration", &NavMeshAgent::acceleration, FieldRange::AtLeast(0))(
-            "stoppingDistance", &NavMeshAgent::stoppingDistance, FieldRange::AtLeast(0))(
+        // Metres and seconds of walking and running things: beyond these an agent leaves its
+        // nav mesh in one step or never counts as moving.
+        f("speed", &NavMeshAgent::speed, FieldRange::Between(0, 100))(
+            "angularSpeed", &NavMeshAgent::angularSpeed, FieldRange::Between(0, 36000))(
+            "acceleration", &NavMeshAgent::acceleration, FieldRange::Between(0, 1000))(
+            "stoppingDistance", &NavMeshAgent::stoppingDistance, FieldRange::Between(0, 1000))(
             "autoBraking", &NavMeshAgent::autoBraking);
     }
 

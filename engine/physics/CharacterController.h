@@ -38,8 +38,8 @@ public:
 
     static void Fields(FieldSet<CharacterController>& f) {
         ColliderFields(f);
-        f("radius", &CharacterController::radius_, FieldRange::Above(0))(
-            "height", &CharacterController::height_, FieldRange::Above(0))(
+        f("radius", &CharacterController::radius_, FieldRange::Above(0).UpTo(100))(
+            "height", &CharacterController::height_, FieldRange::Above(0).UpTo(100))(
             "slopeLimit", &CharacterController::slopeLimit_, FieldRange::Between(0, 90))(
             "stepOffset", &CharacterController::stepOffset_, FieldRange::AtLeast(0))(
             "skinWidth", &CharacterController::skinWidth_, FieldRange::AtLeast(0));

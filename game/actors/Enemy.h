@@ -62,7 +62,8 @@ public:
     static constexpr float kFallAcceleration = 90;
 
     static void Fields(engine::FieldSet<Enemy>& f) {
-        f("GravityMult", &Enemy::GravityMult)("Slip", &Enemy::Slip)("Myself", &Enemy::Myself)("Speed", &Enemy::Speed)(
+        f("GravityMult", &Enemy::GravityMult)("Slip", &Enemy::Slip)("Myself", &Enemy::Myself)(
+            "Speed", &Enemy::Speed, engine::FieldRange::Between(0, 100))(
             "footstepSound", &Enemy::footstepSound)("targetPosition", &Enemy::targetPosition)(
             "timethink", &Enemy::timethink)("RunPose", &Enemy::RunPose)("IdlePose", &Enemy::IdlePose)(
             "DistanceToGround", &Enemy::DistanceToGround)("wanderRange", &Enemy::wanderRange);

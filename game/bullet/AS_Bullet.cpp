@@ -27,10 +27,10 @@ bool Contains(const std::vector<std::string>& tags, const std::string& tag) {
 
 void AS_Bullet::Fields(engine::FieldSet<AS_Bullet>& f) {
     f("ParticleHit", &AS_Bullet::ParticleHit)("ParticleSticky", &AS_Bullet::ParticleSticky)(
-        "Damage", &AS_Bullet::Damage)("DamageMethodName", &AS_Bullet::DamageMethodName)(
+        "Damage", &AS_Bullet::Damage, engine::FieldRange::Between(1, kMaxDamage))("DamageMethodName", &AS_Bullet::DamageMethodName)(
         "DoHitMethodName", &AS_Bullet::DoHitMethodName)(
-        "MuzzleVelocity", &AS_Bullet::MuzzleVelocity, engine::FieldRange::AtLeast(0))(
-        "LifeTime", &AS_Bullet::LifeTime, engine::FieldRange::AtLeast(0))("HitForce", &AS_Bullet::HitForce)(
+        "MuzzleVelocity", &AS_Bullet::MuzzleVelocity, engine::FieldRange::Above(0).UpTo(10000))(
+        "LifeTime", &AS_Bullet::LifeTime, engine::FieldRange::Above(0).UpTo(60))("HitForce", &AS_Bullet::HitForce)(
         "HitCountMax", &AS_Bullet::HitCountMax, engine::FieldRange::AtLeast(0))(
         "DestroyWhenHit", &AS_Bullet::DestroyWhenHit)(
         "RunningRaylength", &AS_Bullet::RunningRaylength, engine::FieldRange::AtLeast(0))(

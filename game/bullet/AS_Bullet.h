@@ -38,8 +38,10 @@ public:
     std::shared_ptr<const engine::Template> ParticleHit;
     /// Spawned impact effects are parented to the struck collider.
     bool ParticleSticky = false;
-    /// Base damage; zones multiply it, and it is the value of the damage message.
+    /// Base damage; zones multiply it, and it is the value of the damage message. Kept below
+    /// kMaxDamage so that times a zone's largest multiplier it is still an int.
     int Damage = 10;
+    static constexpr int kMaxDamage = 1000000;
     /// Upward message sent to the struck collider's object with the damage (as a float).
     std::string DamageMethodName = "ApplyDamage";
     /// Upward message sent from the bullet's own object after each zone hit.

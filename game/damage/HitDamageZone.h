@@ -17,6 +17,7 @@ public:
     int Suffix = 0;
     /// Multiplier on the bullet's damage.
     float DamageMult = 1;
+    static constexpr float kMaxDamageMult = 1000;
     /// The target's health; taken from RootObject before the first frame when empty.
     engine::Ref<DamageManager> damageManage;
 
@@ -25,7 +26,8 @@ public:
     template <class T>
     static void Fields(engine::FieldSet<T>& f) {
         AS_BulletHiter::Fields(f);
-        f("Suffix", &HitDamageZone::Suffix)("DamageMult", &HitDamageZone::DamageMult)(
+        f("Suffix", &HitDamageZone::Suffix)(
+            "DamageMult", &HitDamageZone::DamageMult, engine::FieldRange::Between(0, kMaxDamageMult))(
             "damageManage", &HitDamageZone::damageManage);
     }
 

@@ -98,8 +98,8 @@ void LevelsContoller::AssignedPlayer_RandomPostion(int /*TempIndex*/) { PlayerPo
 
 void LevelsContoller::Target_Instantiater() {
     int placed = 0;
-    for (int k = 0; k < Total_TargetCount; ++k)
-        if (EnemyGenerator(k)) ++placed;
+    // Once one finds no free point (or no template) none of the rest can be placed either.
+    for (int k = 0; k < Total_TargetCount && EnemyGenerator(k); ++k) ++placed;
     if (placed < Total_TargetCount)
         world().log().Write(fmt::format("Hunting slot {}: {} of {} animals placed, no free spawn point for the rest",
                                         GlobalScripts::CurrLevelIndex, placed, Total_TargetCount));

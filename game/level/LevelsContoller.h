@@ -30,6 +30,7 @@
 #include "engine/render/ColorFilter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/level/Timer.h"
 
 namespace game {
 
@@ -85,6 +86,8 @@ public:
     /// The second camera, which draws only the animals' thermal layer.
     engine::Ref<engine::Camera> animalCamera;
 
+    /// A slot asks for at most this many animals (each needs a spawn point of its own).
+    static constexpr int kMaxTargets = 1000;
     /// Slots 0..9 are hand-built; the slots from here on scatter their animals.
     static constexpr int kFirstScatteredSlot = 10;
 
@@ -116,9 +119,10 @@ public:
     static void Fields(engine::FieldSet<LevelsContoller>& f) {
         using L = LevelsContoller;
         f("isallocated", &L::isallocated)("Targets_Root", &L::Targets_Root)("Player_Root", &L::Player_Root)(
-            "AllLevels", &L::AllLevels)("OpenGround", &L::OpenGround)("Total_TargetCount", &L::Total_TargetCount)(
-            "MainPlayer", &L::MainPlayer)("TimeCount", &L::TimeCount, engine::FieldRange::AtLeast(0))(
-            "TargetCount", &L::TargetCount, engine::FieldRange::AtLeast(0))("TargetsObject", &L::TargetsObject)(
+            "AllLevels", &L::AllLevels)("OpenGround", &L::OpenGround)("Total_TargetCount", &L::Total_TargetCount,
+                                                                      engine::FieldRange::Between(0, kMaxTargets))(
+            "MainPlayer", &L::MainPlayer)("TimeCount", &L::TimeCount, engine::FieldRange::Above(0).UpTo(Timer::kMaxLevelSeconds))(
+            "TargetCount", &L::TargetCount, engine::FieldRange::Between(0, kMaxTargets))("TargetsObject", &L::TargetsObject)(
             "RandomPostions", &L::RandomPostions)("PlayerPostions", &L::PlayerPostions)("PlayerPosNo", &L::PlayerPosNo)(
             "infraimg", &L::infraimg)("infraTime", &L::infraTime, engine::FieldRange::AtLeast(0))(
             "TempinfraTime", &L::TempinfraTime)("infra_btn", &L::infra_btn)("infraButton", &L::infraButton)(

@@ -37,6 +37,9 @@ public:
     static inline engine::Ref<Timer> timemanager;
     static void Statics(engine::StaticSet<Timer>& s) { s("timemanager", &timemanager); }
 
+    /// A level lasts at most a day: the read-out turns the seconds left into whole minutes.
+    static constexpr float kMaxLevelSeconds = 86400;
+
     /// Time scale that holds the world still from the scene's creation until the briefing types.
     static constexpr float kHoldTimeScale = 1e-7f;
 
@@ -51,8 +54,9 @@ public:
     bool levelTimeSet() const { return levelTimeSet_; }
 
     static void Fields(engine::FieldSet<Timer>& f) {
-        f("timerText", &Timer::timerText)("timelevel_wise", &Timer::timelevel_wise, engine::FieldRange::AtLeast(0))(
-            "time", &Timer::time, engine::FieldRange::AtLeast(0))("Timeup", &Timer::Timeup)("minutes", &Timer::minutes)(
+        f("timerText", &Timer::timerText)("timelevel_wise", &Timer::timelevel_wise,
+                                                 engine::FieldRange::Above(0).UpTo(kMaxLevelSeconds))(
+            "time", &Timer::time, engine::FieldRange::Between(0, kMaxLevelSeconds))("Timeup", &Timer::Timeup)("minutes", &Timer::minutes)(
             "seconds", &Timer::seconds);
     }
 

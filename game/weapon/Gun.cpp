@@ -68,11 +68,11 @@ void SetSmoothFollowEnabled(engine::Camera& camera, bool enabled) {
 void Gun::Fields(engine::FieldSet<Gun>& f) {
     using engine::FieldFlags;
     f("Active", &Gun::Active)("Bullets", &Gun::Bullets)("Shell", &Gun::Shell)("ShellSpawn", &Gun::ShellSpawn)(
-        "NormalCamera", &Gun::NormalCamera)("FireRate", &Gun::FireRate, engine::FieldRange::AtLeast(0))(
+        "NormalCamera", &Gun::NormalCamera)("FireRate", &Gun::FireRate, engine::FieldRange::Between(0, 60))(
         "KickPower", &Gun::KickPower)("ZoomFOVLists", &Gun::ZoomFOVLists, engine::FieldRange::Inside(0, 180).Items(1))(
         "IndexZoom", &Gun::IndexZoom, engine::FieldRange::AtLeast(0))("Offset", &Gun::Offset)(
-        "CooldownTime", &Gun::CooldownTime, engine::FieldRange::AtLeast(0))(
-        "BoltTime", &Gun::BoltTime, engine::FieldRange::AtLeast(0))("HideGunWhileZooming", &Gun::HideGunWhileZooming)(
+        "CooldownTime", &Gun::CooldownTime, engine::FieldRange::Between(0, 60))(
+        "BoltTime", &Gun::BoltTime, engine::FieldRange::Between(0, 60))("HideGunWhileZooming", &Gun::HideGunWhileZooming)(
         "SoundGunFire", &Gun::SoundGunFire)("SoundBoltEnd", &Gun::SoundBoltEnd)("SoundBoltStart", &Gun::SoundBoltStart)(
         "SoundReloadStart", &Gun::SoundReloadStart)("SoundReloadEnd", &Gun::SoundReloadEnd)(
         "MouseSensitive", &Gun::MouseSensitive)("Zooming", &Gun::Zooming)("SemiAuto", &Gun::SemiAuto)(
