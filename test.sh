@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Sets everything up, builds with warnings as errors, and runs every test; then again under the
-# sanitizers, with the fuzzers.
+# sanitizers, with the fuzzers. Each phase ends with its wall and CPU time (see the CI budget).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+phase() {
+  local name=$1
+  shift
+  local TIMEFORMAT="[$name: %R s wall, %U s user, %S s sys]"
+  time "$@"
+}
 cmake --preset ci >/dev/null
-cmake --build --preset ci
+phase "ci build" cmake --build --preset ci
 # Drawing tests render through Mesa's software rasteriser without any display.
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
-ctest --preset ci "$@"
+phase "ci tests" ctest --preset ci "$@"
 # The same suite and every scenario again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang, its own build folder), with the fuzzers: their regression inputs, then 25 s each.
 cmake --preset asan >/dev/null
-cmake --build --preset asan
-ctest --preset asan "$@"
+phase "asan build" cmake --build --preset asan
+phase "asan tests" ctest --preset asan -LE fuzz "$@"
+phase "fuzz" ctest --preset asan -L fuzz "$@"
