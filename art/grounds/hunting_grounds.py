@@ -50,7 +50,14 @@ def settings(sky, fog, fog_color, density, ambient, sun_rot, sun_color, sun_inte
 
 
 # Per hand-built slot: name, mood, look, hide rotation (yaw), the animals (template, distance,
-# bearing in degrees from the view) and a seed.
+# bearing in degrees from the view, and optionally changes to its AnimalAI) and a seed.
+#
+# A ground whose briefing warns of a charging animal keeps one close to the hide: it roots or
+# grazes just beyond the 25 m at which it turns on the hunter, with a wander ring that reaches
+# well inside it, and stands long between short strolls. A hunter who waits sees it come over
+# that line (it stands at least its first idle plus the walk over it, so never during the
+# briefing) and charge, mostly within the first minute; one who shoots it first has an easy kill.
+CLOSE_CHARGER = {"wanderRadius": 12, "idleSecondsMin": 10, "idleSecondsMax": 14}
 GROUNDS = [
     ("BirchWood", "forest", settings("Sky_Day", True, [0.78, 0.84, 0.8], 0.0035, [0.45, 0.48, 0.45],
                                      [48, -30, 0], [1.0, 0.96, 0.88], 0.9),
@@ -66,7 +73,7 @@ GROUNDS = [
      0, [("Deer", 110, -12), ("Deer", 125, -4), ("Wolf", 180, 15)], 4),
     ("BoarThicket", "forest", settings("Sky_Day", True, [0.72, 0.8, 0.72], 0.004, [0.44, 0.47, 0.43],
                                        [40, 40, 0], [1.0, 0.95, 0.85], 0.85),
-     30, [("Boar", 45, -18), ("Boar", 130, 6)], 5),
+     30, [("Boar", 28, -18, CLOSE_CHARGER), ("Boar", 130, 6)], 5),
     ("RidgeLine", "mountain", settings("Sky_Haze", True, [0.78, 0.82, 0.86], 0.0028, [0.48, 0.5, 0.54],
                                        [35, -20, 0], [1.0, 0.97, 0.9], 0.85),
      -10, [("Bear", 150, 5), ("Deer", 100, -14)], 6),
@@ -78,7 +85,7 @@ GROUNDS = [
      -35, [("Wolf", 90, -10), ("Wolf", 105, 2), ("Wolf", 120, 12)], 8),
     ("HighPasture", "mountain", settings("Sky_Day", True, [0.8, 0.86, 0.92], 0.0025, [0.46, 0.5, 0.55],
                                          [45, -45, 0], [1.0, 0.97, 0.9], 0.9),
-     10, [("Deer", 120, -15), ("Deer", 160, -2), ("Bear", 40, 20)], 9),
+     10, [("Deer", 120, -15), ("Deer", 160, -2), ("Bear", 28, 20, CLOSE_CHARGER)], 9),
     ("LionPlain", "savanna", settings("Sky_Dusk", True, [0.8, 0.62, 0.55], 0.0026, [0.46, 0.38, 0.38],
                                       [8, -40, 0], [1.0, 0.65, 0.45], 0.8),
      -5, [("Lion", 140, -8), ("Lion", 175, 6), ("Zebra", 120, 14), ("Zebra", 110, -18)], 10),
@@ -117,10 +124,10 @@ def ground_object(name, mood, look, seed, hide_at, hide_yaw, animals, spawns=Non
     for hx, hz, yaw in hides:
         keep_clear.append(("cone", hx, hz, yaw))
     animal_spots = []
-    for kind, distance, bearing in animals:
+    for kind, distance, bearing, *mind in animals:
         ax, az = polar(distance, bearing, hide_yaw)
-        animal_spots.append((kind, hide_at[0] + ax, hide_at[1] + az))
-    for _, ax, az in animal_spots:
+        animal_spots.append((kind, hide_at[0] + ax, hide_at[1] + az, mind[0] if mind else None))
+    for _, ax, az, _ in animal_spots:
         keep_clear.append(("disc", ax, az, 18))
     for sx, sz in spawns or []:
         keep_clear.append(("disc", sx, sz, 14))
@@ -192,9 +199,12 @@ def ground_object(name, mood, look, seed, hide_at, hide_yaw, animals, spawns=Non
             hide["children"].append({"name": post_name, "position": [0, 0.05, 0], "rotation": [2, 0, 0]})
         children.append(hide)
 
-    for i, (kind, ax, az) in enumerate(animal_spots):
-        children.append({"template": kind, "name": f"{kind}_{chr(65 + i)}", "position": [r(ax), 0, r(az)],
-                         "rotation": [0, r(rnd.uniform(0, 360)), 0]})
+    for i, (kind, ax, az, mind) in enumerate(animal_spots):
+        animal = {"template": kind, "name": f"{kind}_{chr(65 + i)}", "position": [r(ax), 0, r(az)],
+                  "rotation": [0, r(rnd.uniform(0, 360)), 0]}
+        if mind:
+            animal["components"] = [dict({"type": "AnimalAI"}, **mind)]
+        children.append(animal)
     return {"name": name, "active": False, "children": children}
 
 
