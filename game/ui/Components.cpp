@@ -9,6 +9,7 @@
 #include "game/ui/InfraredController.h"
 #include "game/ui/ThermalCamView.h"
 #include "game/ui/PanelButtonReports.h"
+#include "game/ui/RotatePrompt.h"
 #include "game/ui/ShootingButton.h"
 #include "game/ui/TypingText.h"
 #include "game/ui/TypingText1.h"
@@ -24,6 +25,7 @@ void RegisterUiComponents() {
     registry.Add<GamePlayControls>("GamePlayControls");
     registry.Add<ShootingButton>("ShootingButton");
     registry.Add<BulletCameraHud>("BulletCameraHud");
+    registry.Add<RotatePrompt>("RotatePrompt");
     registry.Add<TypingText>("TypingText");
     registry.Add<TypingText1>("TypingText1");
     registry.Add<AutoType>("AutoType");

@@ -125,6 +125,21 @@ TEST_F(PlayScreen, SafeInsetsMoveEdgeControlsInwardAndLeaveTheLookAreaOnTheWhole
     EXPECT_GE(ui.SafeArea().width, 0);
 }
 
+TEST_F(PlayScreen, AnUprightScreenAsksToBeTurnedAndTakesEveryTapUntilItIs) {
+    engine::GameObject* panel = world.FindIncludingInactive("RotateCanvas/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->activeSelf());
+    ui.SetScreenSize({1080, 2340});  // a phone held upright
+    Frames(1);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(ui.SelectableAt(ScreenRect("Canvas/ObjectivePanel/OkButton").center()), nullptr) << "the briefing's OK is covered";
+    EXPECT_EQ(ui.focused(), nullptr) << "nor can a key reach it";
+    ui.SetScreenSize({2340, 1080});  // turned
+    Frames(1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_NE(ui.SelectableAt(ScreenRect("Canvas/ObjectivePanel/OkButton").center()), nullptr);
+}
+
 TEST_F(PlayScreen, FireAndScopeButtonsShowPressedActiveAndDisabled) {
     ASSERT_TRUE(ui.TapObject("Canvas/ObjectivePanel/OkButton"));
     Frames(120);
