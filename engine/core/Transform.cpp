@@ -11,12 +11,17 @@ namespace {
 std::uint64_t g_poseStamp = 0;  // one counter for all transforms, so versions never repeat
 }
 
+Transform::~Transform() {
+    if (watcher_) watcher_->WatchEnded(*this);
+}
+
 void Transform::MarkDirty() {
     // Invariant: a dirty transform has only dirty descendants (reading a child's world pose
     // cleans its ancestors first), so an already dirty one needs no walk.
     if (dirty_) return;
     dirty_ = true;
     poseVersion_ = ++g_poseStamp;
+    if (watcher_) watcher_->PoseChanged(*this);
     for (Transform* child : children_) child->MarkDirty();
 }
 

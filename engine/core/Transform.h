@@ -11,8 +11,22 @@
 
 namespace engine {
 
+/// Told when a watched transform's world pose may have changed (it moved, turned, was scaled or
+/// re-parented, or an ancestor was) or its object's layer changed, so a module can keep its own
+/// copies in step with the transforms that changed instead of checking all of them.
+class PoseWatcher {
+public:
+    virtual void PoseChanged(Transform& transform) = 0;
+    /// The transform is going away while still watched.
+    virtual void WatchEnded(Transform& transform) = 0;
+
+protected:
+    ~PoseWatcher() = default;
+};
+
 class Transform final : public Component {
 public:
+    ~Transform() override;
     // World pose.
     Vec3 position() const;
     void SetPosition(const Vec3& position);
@@ -71,6 +85,11 @@ public:
     /// Changes whenever this transform's world pose may have changed.
     std::uint64_t poseVersion() const { return poseVersion_; }
 
+    /// At most one watcher a transform (nullptr: none). It hears of each change from a clean
+    /// pose, so it must read the pose (which cleans it) to hear of the next one.
+    void SetPoseWatcher(PoseWatcher* watcher) { watcher_ = watcher; }
+    PoseWatcher* poseWatcher() const { return watcher_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -91,6 +110,7 @@ private:
     mutable Vec3 worldScale_{1};
     mutable Mat4 localToWorld_{1};
     std::uint64_t poseVersion_ = 0;
+    PoseWatcher* watcher_ = nullptr;
 };
 
 } // namespace engine

@@ -69,6 +69,7 @@ std::vector<Collider*> CollidersOf(const Rigidbody& rigidbody) {
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
 
 PhysicsSystem::~PhysicsSystem() {
+    for (const auto& [transform, watched] : watched_) transform->SetPoseWatcher(nullptr);
     // Components that outlive the system must not point into it.
     for (const auto& entry : entries_) {
         for (std::size_t i = 0; i < entry->body->partCount(); ++i)
@@ -111,6 +112,8 @@ PhysicsSystem::Entry& PhysicsSystem::AddEntry(BodyDesc desc, Transform& referenc
     desc.owner = entry.get();
     entry->body = &physics_.AddBody(std::move(desc));
     entry->slot = entries_.size();
+    watched_[&reference].entries.push_back(entry.get());
+    reference.SetPoseWatcher(this);
     entries_.push_back(std::move(entry));
     return *entries_.back();
 }
@@ -120,6 +123,14 @@ void PhysicsSystem::RemoveEntry(Entry& entry) {
         if (Collider* c = ColliderOf(*entry.body, i)) c->body_ = nullptr;
     if (entry.rigidbody) entry.rigidbody->body_ = nullptr;
     physics_.RemoveBody(*entry.body);
+    if (auto it = watched_.find(entry.reference); it != watched_.end()) {
+        std::erase(it->second.entries, &entry);
+        if (it->second.entries.empty()) {
+            entry.reference->SetPoseWatcher(nullptr);
+            if (it->second.queued) std::erase(moved_, entry.reference);
+            watched_.erase(it);
+        }
+    }
     const std::size_t slot = entry.slot;
     entries_.back()->slot = slot;
     std::swap(entries_[slot], entries_.back());
@@ -288,14 +299,35 @@ bool PhysicsSystem::SyncEntry(Entry& entry) {
     return t.gameObject().layer() == entry.layer;
 }
 
+void PhysicsSystem::PoseChanged(Transform& transform) {
+    const auto it = watched_.find(&transform);
+    if (it == watched_.end() || it->second.queued) return;
+    it->second.queued = true;
+    moved_.push_back(&transform);
+}
+
+void PhysicsSystem::WatchEnded(Transform& transform) {
+    std::erase(moved_, &transform);
+    watched_.erase(&transform);
+}
+
 void PhysicsSystem::SyncTransforms() {
-    for (const auto& entry : entries_) {
-        if (SyncEntry(*entry)) continue;
-        if (entry->rigidbody)
-            staleRigidbodies_.emplace_back(entry->rigidbody);
-        else
-            staleColliders_.emplace_back(ColliderOf(*entry->body, 0));
+    // Only the transforms that changed since the last sync: a level's thousands of still
+    // colliders cost nothing here.
+    syncing_.swap(moved_);
+    for (Transform* transform : syncing_) {
+        const auto it = watched_.find(transform);
+        if (it == watched_.end()) continue;
+        it->second.queued = false;
+        for (Entry* entry : it->second.entries) {
+            if (SyncEntry(*entry)) continue;
+            if (entry->rigidbody)
+                staleRigidbodies_.emplace_back(entry->rigidbody);
+            else
+                staleColliders_.emplace_back(ColliderOf(*entry->body, 0));
+        }
     }
+    syncing_.clear();
     for (const Ref<Rigidbody>& r : staleRigidbodies_)
         if (r && r->body_) BuildRigidbody(*r);
     for (const Ref<Collider>& c : staleColliders_)

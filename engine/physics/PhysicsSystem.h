@@ -15,6 +15,7 @@
 // Ray casts and moves between steps see colliders where the last step (or Move) left them.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -28,7 +29,7 @@ class Collider;
 class ComponentRegistry;
 class Rigidbody;
 
-class PhysicsSystem final : public WorldSystem {
+class PhysicsSystem final : public WorldSystem, private PoseWatcher {
 public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
@@ -77,7 +78,20 @@ private:
 
     World& world_;
     PhysicsWorld physics_;
+    // PoseWatcher: the transforms of the entries log their changes here.
+    void PoseChanged(Transform& transform) override;
+    void WatchEnded(Transform& transform) override;
+
     std::vector<std::unique_ptr<Entry>> entries_;
+    /// The entries of each transform that has any (usually one), and whether it waits in moved_.
+    struct Watched {
+        std::vector<Entry*> entries;
+        bool queued = false;
+    };
+    std::unordered_map<Transform*, Watched> watched_;
+    /// Transforms changed since the last sync (each once), and the list being synced.
+    std::vector<Transform*> moved_;
+    std::vector<Transform*> syncing_;
     std::vector<PendingEvent> pending_;
     std::vector<Ref<Collider>> staleColliders_;
     std::vector<Ref<Rigidbody>> staleRigidbodies_;

@@ -129,6 +129,32 @@ TEST_F(PhysicsSystemTest, MovingAStaticObjectMovesItsColliderBeforeTheNextStep) 
     EXPECT_NEAR(Forward({30, 0, 0})->distance, 9, 1e-4f);
 }
 
+TEST_F(PhysicsSystemTest, OnlyMovedCollidersAreSyncedYetEveryLaterMoveIsFollowed) {
+    // Many still boxes beside one that keeps moving, is read between moves (a read cleans the
+    // pose the step would otherwise find changed), moves twice between steps, and finally goes
+    // away with a move not yet synced.
+    for (int i = 0; i < 50; ++i) Box("Still", {-200.0f - static_cast<float>(i) * 5, 0, 10}, {1, 1, 1});
+    GameObject& box = Box("Box", {0, 0, 10}, {1, 1, 1});
+    for (int round = 1; round <= 3; ++round) {
+        const float x = static_cast<float>(round) * 20;
+        box.transform().SetPosition({x - 5, 0, 10});
+        (void)box.transform().position();
+        box.transform().SetPosition({x, 0, 10});
+        Frames(1);
+        const auto hit = Forward({x, 0, 0});
+        ASSERT_TRUE(hit) << "round " << round;
+        EXPECT_EQ(hit->collider->gameObject().name(), "Box");
+        EXPECT_FALSE(Forward({x - 20, 0, 0})) << "round " << round;
+    }
+    EXPECT_EQ(Forward({-200, 0, 0})->collider->gameObject().name(), "Still");
+
+    box.transform().SetPosition({500, 0, 10});
+    world.Destroy(box);
+    Frames(2);
+    EXPECT_FALSE(Forward({500, 0, 0}));
+    EXPECT_FALSE(Forward({60, 0, 0}));
+}
+
 TEST_F(PhysicsSystemTest, ARigidBodyFallsAndItsTransformFollows) {
     GameObject& ball = world.CreateObject("Ball");
     ball.transform().SetPosition({0, 100, 0});
