@@ -158,7 +158,8 @@ std::vector<std::int16_t> Whoosh() {
     const std::size_t fade = static_cast<std::size_t>(kFade * kRate);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float w = i < fade ? static_cast<float>(i) / static_cast<float>(fade) : 1.0f;
-        s[i] = raw[i] * w + (i < fade ? raw[i + s.size()] * (1 - w) : 0.0f);
+        const std::size_t wrapped = i + s.size();
+        s[i] = raw[i] * w + (i < fade && wrapped < raw.size() ? raw[wrapped] * (1 - w) : 0.0f);
     }
     return s.ToPcm(0.7f);
 }
