@@ -44,6 +44,7 @@ const void* LabelOwner(std::size_t index) { return reinterpret_cast<const void*>
 
 void InterfaceDrawer::Draw(World& world, Vec2 screenSize, DrawList2D& out) {
     ++frame_;
+    sceneWindow_.reset();
     if (const UiSystem* ui = UiSystem::Find(world)) {
         for (const Graphic* graphic : ui->GraphicsInDrawOrder()) {
             if (const auto* image = dynamic_cast<const Image*>(graphic))
@@ -85,6 +86,22 @@ void InterfaceDrawer::DrawScopeMask(const ScopeMask& mask, Vec2 screenSize, Draw
     const Vec2 c = ScopeMask::CircleCentre(r);
     const float radius = mask.CircleRadius(r);
     if (radius <= 0) return;
+    if (color.a >= 1 && r.x <= 0 && r.y <= 0 && r.x + r.width >= screenSize.x && r.y + r.height >= screenSize.y) {
+        // Nothing of the 3D picture shows outside the circle: its square (and a margin wider than
+        // a blur reaches) is all the cameras need to draw.
+        constexpr float kMargin = 16;
+        const float half = radius + kMargin;
+        const float x0 = std::max(0.0f, c.x - half), y0 = std::max(0.0f, c.y - half);
+        const float x1 = std::min(screenSize.x, c.x + half), y1 = std::min(screenSize.y, c.y + half);
+        Rect window{x0, y0, x1 - x0, y1 - y0};
+        if (sceneWindow_) {  // two masks: what either leaves open
+            const float ux0 = std::min(sceneWindow_->x, window.x), uy0 = std::min(sceneWindow_->y, window.y);
+            const float ux1 = std::max(sceneWindow_->x + sceneWindow_->width, x1);
+            const float uy1 = std::max(sceneWindow_->y + sceneWindow_->height, y1);
+            window = {ux0, uy0, ux1 - ux0, uy1 - uy0};
+        }
+        sceneWindow_ = window;
+    }
     // Rings from the inside out: where the vignette starts, the rim's inner edge, the rim, and
     // the rectangle's edge (points of a circle past its corners, held inside it: the corners
     // themselves come out of the clamp, so the surround leaves no gap).

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +34,13 @@ class InterfaceDrawer {
 public:
     /// Appends the interface of `world` on a screen of `screenSize` pixels to `out`.
     void Draw(World& world, Vec2 screenSize, DrawList2D& out);
+    /// After Draw: the part of the screen (pixels, y down) through which the 3D picture can show
+    /// at all, when an opaque scope mask over the whole screen hides the rest (its clear circle's
+    /// square, with a margin for image effects); nothing when the whole picture may show.
+    const std::optional<Rect>& sceneWindow() const { return sceneWindow_; }
 
 private:
+    std::optional<Rect> sceneWindow_;
     /// What a layout depends on; the layout is redone when any of it changes.
     struct LayoutKey {
         std::string text;

@@ -162,6 +162,9 @@ struct RenderFrame {
     /// The cameras draw at this fraction of width and height, stretched to the drawable
     /// afterwards (the overlay is drawn at full size); 1 draws at full size.
     float renderScale = 1;
+    /// Drawable pixels (origin bottom-left) outside which the overlay hides the 3D picture
+    /// opaquely (a raised scope's surround): cameras draw only inside it. Empty: everywhere.
+    PixelRect sceneWindow;
 
     void Clear() {
         cameras.clear();
@@ -177,6 +180,7 @@ struct RenderFrame {
         ambient = {0.35f, 0.35f, 0.4f, 1};
         overlay.Clear();
         renderScale = 1;
+        sceneWindow = {};
     }
 };
 

@@ -149,6 +149,8 @@ void Renderer::Draw(const RenderFrame& frame) {
     stats_ = {};
     BeginFrame(frame);
     SortMeshes(frame);
+    const bool scaledDown = sceneWidth_ != frame.width || sceneHeight_ != frame.height;
+    window_ = scaledDown && frame.sceneWindow.width > 0 ? ScaleRect(frame.sceneWindow, frame.renderScale) : frame.sceneWindow;
     for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
         const CameraView& camera = frame.cameras[i];
         const bool finishing = static_cast<int>(i) == finishingCamera_;
@@ -234,9 +236,17 @@ void Renderer::SortMeshes(const RenderFrame& frame) {
 void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow) {
     const PixelRect& r = camera.viewport;
     if (r.width <= 0 || r.height <= 0) return;
+    // Clearing and drawing stop at the scene window, where the overlay leaves the picture open.
+    PixelRect s = r;
+    if (window_.width > 0) {
+        const int x0 = std::max(r.x, window_.x), y0 = std::max(r.y, window_.y);
+        const int x1 = std::min(r.x + r.width, window_.x + window_.width);
+        const int y1 = std::min(r.y + r.height, window_.y + window_.height);
+        s = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
     glEnable(GL_SCISSOR_TEST);
     glViewport(r.x, r.y, r.width, r.height);
-    glScissor(r.x, r.y, r.width, r.height);
+    glScissor(s.x, s.y, s.width, s.height);
     cameraFilter_ = camera.colorFilter.enabled && ImageEffects::FiltersAsItDraws(camera) ? camera.colorFilter
                                                                                          : ColorFilterSettings{};
     ClearViewport(camera);

@@ -134,6 +134,8 @@ private:
     /// The colour filter the camera being drawn applies in its shaders (disabled when none, or
     /// when its viewport is filtered by a pass afterwards).
     ColorFilterSettings cameraFilter_;
+    /// The frame's scene window at the size the cameras draw (width 0: none).
+    PixelRect window_;
     /// Size the cameras draw at this frame (the drawable's, or smaller by the render scale).
     int sceneWidth_ = 0;
     int sceneHeight_ = 0;

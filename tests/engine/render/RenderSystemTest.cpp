@@ -294,6 +294,33 @@ TEST_F(RenderSystemTest, TheScopeMaskLeavesTheCornersBlackAndTheCentreClear) {
     EXPECT_EQ(PixelAt(withReticle, cx() + 10, cy() + 10).r, 255) << "clear between the lines";
 }
 
+TEST_F(RenderSystemTest, AnOpaqueScopeOverTheScreenKeepsTheCamerasInsideItsCircle) {
+    engine::Camera& camera = MakeCamera();
+    camera.backgroundColor = Color::White();
+    GameObject& overlay = MakeRect("Scope", 0, 0, static_cast<float>(frame_.width), static_cast<float>(frame_.height));
+    auto& mask = overlay.AddComponent<engine::ScopeMask>();
+    const engine::RenderSystem& system = *world().GetSystem<engine::RenderSystem>();
+    const engine::Texture picture = Frame();
+    // The circle's square and a 16-pixel margin, held inside the drawable.
+    const float radius = mask.radius * static_cast<float>(std::min(frame_.width, frame_.height));
+    const engine::PixelRect& window = system.frame().sceneWindow;
+    EXPECT_EQ(window.y, 0);
+    EXPECT_EQ(window.height, frame_.height);
+    EXPECT_NEAR(window.x, static_cast<float>(frame_.width) / 2 - radius - 16, 1);
+    EXPECT_NEAR(window.width, 2 * (radius + 16), 2);
+    EXPECT_EQ(PixelAt(picture, cx(), cy()).r, 255) << "the circle still shows the scene";
+    EXPECT_TRUE(IsBlack(PixelAt(picture, 1, 1)));
+
+    // A mask that lets the scene through, or leaves part of the screen uncovered, limits nothing.
+    mask.color.a = 0.9f;
+    Frame();
+    EXPECT_EQ(system.frame().sceneWindow.width, 0);
+    mask.color.a = 1;
+    overlay.GetComponent<engine::RectTransform>()->sizeDelta = {static_cast<float>(frame_.width) / 2, static_cast<float>(frame_.height)};
+    Frame();
+    EXPECT_EQ(system.frame().sceneWindow.width, 0);
+}
+
 TEST_F(RenderSystemTest, OutlinedTextKeepsItsContrastOverAWhiteAndABlackLevel) {
     engine::Camera& camera = MakeCamera();
     auto& text = MakeRect("Score", 10, 40, 140, 40).AddComponent<engine::Text>();

@@ -275,6 +275,25 @@ TEST_F(RendererTest, LaterCameraDrawsOnTopAndClearingWipesEarlierOnes) {
     EXPECT_TRUE(IsBlack(PixelAt(DrawAndCapture(), 10, 10)));
 }
 
+TEST_F(RendererTest, CamerasClearAndDrawOnlyInsideTheSceneWindow) {
+    Material red = Solid(Color::Red());
+    red.emission = Color::Red();
+    Material green = Solid(Color::Green());
+    green.emission = Color::Green();
+    frame_.cameras.push_back(Camera());
+    frame_.meshes.push_back(Box(red, {0, 0, 3}, Vec3{20, 20, 1}));
+    ASSERT_GT(PixelAt(DrawAndCapture(), 5, 5).r, 200);
+
+    // What lies outside the window is the overlay's to cover: the last picture stays there.
+    frame_.sceneWindow = {frame_.width / 4, frame_.height / 4, frame_.width / 2, frame_.height / 2};
+    frame_.meshes[0].material = &green;
+    const engine::Texture image = DrawAndCapture();
+    EXPECT_GT(PixelAt(image, cx(), cy()).g, 200);
+    EXPECT_GT(PixelAt(image, frame_.width / 4 + 1, frame_.height / 4 + 1).g, 200) << "the window's own edge";
+    EXPECT_GT(PixelAt(image, 5, 5).r, 200) << PixelAt(image, 5, 5);
+    EXPECT_LT(PixelAt(image, 5, 5).g, 50) << PixelAt(image, 5, 5);
+}
+
 TEST_F(RendererTest, ViewportRectLimitsTheCamera) {
     Material red = Solid(Color::Red());
     engine::CameraView camera = Camera();
