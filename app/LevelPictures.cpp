@@ -46,7 +46,7 @@ LevelPicturesReport WriteLevelPictures(const std::filesystem::path& contentDir) 
         hostOptions.contentDir = contentDir;
         GameHost host(hostOptions, std::move(store));
         engine::World& world = host.world();
-        engine::UiSystem::Of(world).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        world.screen().SetSize({static_cast<float>(width), static_cast<float>(height)});
         auto& drawing = world.AddSystem<engine::RenderSystem>(world, nullptr);
         game::GlobalScripts::CurrLevelIndex = slot;
         host.OpenScene(scene);

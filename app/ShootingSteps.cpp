@@ -198,7 +198,7 @@ void ValidateDrag(const Json& step, const LoadCheck&) { DragSeconds(step.at("dra
 void Drag(ScenarioContext& context, const Json& step) {
     const Json& drag = step.at("drag");
     const double seconds = DragSeconds(drag);
-    const engine::Vec2 screen = engine::UiSystem::Of(context.world()).screenSize();
+    const engine::Vec2 screen = context.world().screen().size();
     const engine::Vec2 from = ScreenFraction(drag.at("from"), "from") * screen;
     const engine::Vec2 to = ScreenFraction(drag.at("to"), "to") * screen;
     engine::Input& input = engine::Input::Of(context.world());

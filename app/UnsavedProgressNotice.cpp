@@ -17,7 +17,7 @@ void UnsavedProgressNotice::OnFrameStart() {
     const double now = world_.time().realTime();
     if (shownSince_ < 0) shownSince_ = now;
     if (now - shownSince_ >= kSeconds) return;
-    const engine::Vec2 screen = engine::UiSystem::Of(world_).screenSize();
+    const engine::Vec2 screen = world_.screen().size();
     engine::Labels::Draw(world_, {screen.x * 0.1f, 12, screen.x * 0.8f, 90}, TextFor(reason),
                          {.fontSize = 26,
                           .color = engine::Color{1.0f, 0.85f, 0.2f, 1.0f},

@@ -272,8 +272,9 @@ int main(int argc, char** argv) {
                context.value()->drawableHeight());
     {
         engine::World world;
-        engine::UiSystem::Of(world).SetScreenSize({static_cast<float>(context.value()->drawableWidth()),
-                                                   static_cast<float>(context.value()->drawableHeight())});
+        world.screen().SetSize({static_cast<float>(context.value()->drawableWidth()),
+                                static_cast<float>(context.value()->drawableHeight())});
+        engine::UiSystem::Of(world);
         auto& system = world.AddSystem<engine::RenderSystem>(world, renderer.value().get());
         BuildLevel(world);
         BuildInterface(world);

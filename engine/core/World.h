@@ -1,7 +1,7 @@
 #pragma once
-// One running game: the loaded scene's objects, the clocks, the scheduler of delayed calls and
-// sequences, the tweens, the scene registry and the modules (physics, drawing, audio) that take
-// part in the frame. Tests build as many isolated worlds as they like.
+// One running game: the loaded scene's objects, the clocks, the screen, the scheduler of delayed
+// calls and sequences, the tweens, the scene registry and the modules (physics, drawing, audio)
+// that take part in the frame. Tests build as many isolated worlds as they like.
 //
 // The frame, World::Tick(realSeconds), always runs in this order:
 //   1. clocks advance (real time; game time = real time, capped by maxFrameStep, x time scale),
@@ -35,6 +35,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 
@@ -82,6 +83,9 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    /// The screen the world draws on and lays its interface out for; set by the host.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -250,6 +254,7 @@ private:
     GameObject* FindIn(const std::vector<GameObject*>& roots, std::string_view nameOrPath, bool includeInactive) const;
 
     Time time_;
+    Screen screen_;
     Log log_;
     Random random_;
     Scheduler scheduler_;

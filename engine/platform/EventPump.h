@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -60,7 +61,7 @@ private:
     void HandlePad(const SDL_Event& event);
 
     Input* input_;
-    Vec2 drawable_{1280, 720};
+    Vec2 drawable_ = Screen::kDefaultSize;
     Vec2 pointToPixel_{1, 1};
     bool focusLost_ = false;
     bool minimised_ = false;

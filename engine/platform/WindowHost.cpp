@@ -116,7 +116,9 @@ void WindowHost::ApplyMouseCapture() {
 void WindowHost::ApplyScreenSize() {
     const Vec2 drawable{static_cast<float>(context_->drawableWidth()), static_cast<float>(context_->drawableHeight())};
     const Vec2 points{static_cast<float>(context_->windowWidth()), static_cast<float>(context_->windowHeight())};
-    UiSystem::Of(*world_).SetScreenSize(drawable);
+    Screen& screen = world_->screen();
+    screen.SetSize(drawable);
+    if (points.x > 0) screen.SetDensity(drawable.x / points.x);
     events_.SetSizes(drawable, points);
 }
 

@@ -6,19 +6,9 @@
 #include "engine/render/FocusBlur.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Projection.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
-namespace {
-constexpr Vec2 kHeadlessScreen{1280, 720};
-} // namespace
-
-Vec2 Camera::ScreenSize(const World& world) {
-    const UiSystem* ui = UiSystem::Find(world);
-    return ui ? ui->screenSize() : kHeadlessScreen;
-}
-
-Vec2 Camera::screenSize() const { return ScreenSize(world()); }
+Vec2 Camera::screenSize() const { return world().screen().size(); }
 
 PixelRect Camera::pixelRect() const {
     const Vec2 screen = screenSize();

@@ -4,9 +4,9 @@
 // higher depth draws over lower ones, inside its viewport rectangle.
 //
 // Screen points are pixels with the origin at the bottom-left of the screen; their z is the
-// distance in front of the camera in world units. The screen is the interface's screen size
-// (UiSystem::screenSize, which the window host keeps equal to the drawable), or 1280 x 720 when
-// the world has no interface, so every query here also works headless.
+// distance in front of the camera in world units. The screen is the world's Screen (World::screen(),
+// which the window host keeps equal to the drawable; headless worlds keep its default size), so
+// every query here also works headless.
 
 #include <cstdint>
 
@@ -59,8 +59,6 @@ public:
 
     /// The first enabled camera tagged "MainCamera" on an active object, or nullptr.
     static Camera* Main(const World& world);
-    /// The screen size of `world` (see above).
-    static Vec2 ScreenSize(const World& world);
 
     void Collect(FrameBuilder& frame) override;
 

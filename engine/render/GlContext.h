@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Result.h"
+#include "engine/core/Screen.h"
 
 struct SDL_Window;
 
@@ -14,8 +15,8 @@ namespace engine {
 struct GlContextOptions {
     std::string title = "sniper";
     /// Window size in screen points (the drawable may hold more pixels on high-DPI screens).
-    int width = 1280;
-    int height = 720;
+    int width = static_cast<int>(Screen::kDefaultSize.x);
+    int height = static_cast<int>(Screen::kDefaultSize.y);
     /// false: a hidden window, for tests and benchmarks.
     bool visible = false;
     bool resizable = true;

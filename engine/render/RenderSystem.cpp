@@ -10,7 +10,7 @@ namespace engine {
 RenderSystem::RenderSystem(World& world, Renderer* renderer) : world_(&world), renderer_(renderer) {}
 
 void RenderSystem::OnDraw() {
-    const Vec2 screen = Camera::ScreenSize(*world_);
+    const Vec2 screen = world_->screen().size();
     builder_.Build(*world_, static_cast<int>(screen.x), static_cast<int>(screen.y));
     interface_.Draw(*world_, screen, builder_.frame().overlay);
     if (const std::optional<Rect>& window = interface_.sceneWindow()) {

@@ -7,7 +7,7 @@
 //
 //   world.AddSystem<engine::RenderSystem>(world, renderer.get());   // renderer may be nullptr
 //
-// The drawable is the world's screen size (Camera::ScreenSize: the interface's screen size).
+// The drawable is the world's screen size (World::screen(), set by the host).
 
 #include "engine/core/World.h"
 #include "engine/render/FrameBuilder.h"

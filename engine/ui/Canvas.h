@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ public:
 
     /// Higher draws later (on top) and gets taps first.
     int sortOrder = 0;
-    /// Screen size the layout was made for, pixels (typical 1280 x 720).
-    Vec2 referenceResolution{1280, 720};
+    /// Screen size the layout was made for, pixels.
+    Vec2 referenceResolution = Screen::kDefaultSize;
     ScaleMode scaleMode = ScaleMode::Expand;
     /// MatchWidthOrHeight: 0 follows the width ratio, 1 the height ratio, 0.5 the geometric mean.
     float matchWidthOrHeight = 0;

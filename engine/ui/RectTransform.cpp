@@ -5,15 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-
-Vec2 ScreenSizeOf(const World& world) {
-    const UiSystem* ui = UiSystem::Find(world);
-    return ui ? ui->screenSize() : Vec2{1280, 720};
-}
 
 Vec2 PivotPoint(const Rect& r, const Vec2& pivot) { return {r.x + pivot.x * r.width, r.y + pivot.y * r.height}; }
 
@@ -55,10 +50,9 @@ Rect LayoutRect(const RectTransform& rect, const Canvas* canvas, const Vec2& can
 
 Rect ParentLayoutRect(const RectTransform& rect, const Canvas* canvas, const Vec2& canvasSize) {
     if (rect.inSafeArea) {
-        const UiSystem* ui = UiSystem::Find(rect.world());
-        if (!ui) return {0, 0, canvasSize.x, canvasSize.y};
-        const Vec2 screen = ui->screenSize();
-        const Rect safe = ui->SafeArea();
+        const Screen& on = rect.world().screen();
+        const Vec2 screen = on.size();
+        const Rect safe = on.safeArea();
         const Vec2 perPixel{screen.x > 0 ? canvasSize.x / screen.x : 1, screen.y > 0 ? canvasSize.y / screen.y : 1};
         // Screen space is y down, canvas space y up.
         return {safe.x * perPixel.x, (screen.y - safe.yMax()) * perPixel.y, safe.width * perPixel.x,
@@ -85,7 +79,7 @@ Rect RectTransform::ScreenRect(const Vec2& screenSize) const {
     return {r.x * s, screenSize.y - (r.y + r.height) * s, r.width * s, r.height * s};
 }
 
-Rect RectTransform::ScreenRect() const { return ScreenRect(ScreenSizeOf(world())); }
+Rect RectTransform::ScreenRect() const { return ScreenRect(world().screen().size()); }
 
 std::array<Vec2, 4> RectTransform::ScreenQuad(const Vec2& screenSize) const {
     const Canvas* c = canvas();
@@ -114,7 +108,7 @@ std::array<Vec2, 4> RectTransform::ScreenQuad(const Vec2& screenSize) const {
     return corners;
 }
 
-std::array<Vec2, 4> RectTransform::ScreenQuad() const { return ScreenQuad(ScreenSizeOf(world())); }
+std::array<Vec2, 4> RectTransform::ScreenQuad() const { return ScreenQuad(world().screen().size()); }
 
 void RectTransform::SetSize(const Vec2& size, const Vec2& screenSize) {
     const Canvas* c = canvas();

@@ -12,7 +12,7 @@
 //
 // The parent rectangle is the nearest ancestor's RectTransform, the whole canvas for an object
 // directly below the Canvas object (or carrying it), or the whole screen at scale 1 with no Canvas.
-// A rectangle marked `inSafeArea` takes the screen's safe area (UiSystem::SafeArea, in canvas
+// A rectangle marked `inSafeArea` takes the screen's safe area (Screen::safeArea, in canvas
 // units) as its parent rectangle instead: controls anchored to the screen's edges keep clear of
 // notches and system bars.
 // The Transform's position is not used; its local z rotation (degrees, counterclockwise on screen)

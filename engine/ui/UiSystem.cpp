@@ -129,7 +129,7 @@ Result<Vec2> UiSystem::TapObject(std::string_view path) {
 std::optional<Vec2> UiSystem::ScreenCentre(const GameObject& object) const {
     const RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) return std::nullopt;
-    return rect->ScreenRect(screenSize_).center();
+    return rect->ScreenRect(world_->screen().size()).center();
 }
 
 // ---- Queries ----------------------------------------------------------------------------------
@@ -178,20 +178,12 @@ const std::vector<Graphic*>& UiSystem::GraphicsInDrawOrder() const {
     return drawOrder_.allGraphics;
 }
 
-Rect UiSystem::SafeArea() const {
-    const float left = std::clamp(safeInsets_.left, 0.0f, screenSize_.x);
-    const float top = std::clamp(safeInsets_.top, 0.0f, screenSize_.y);
-    const float right = std::clamp(safeInsets_.right, 0.0f, screenSize_.x - left);
-    const float bottom = std::clamp(safeInsets_.bottom, 0.0f, screenSize_.y - top);
-    return {left, top, screenSize_.x - left - right, screenSize_.y - top - bottom};
-}
-
 Graphic* UiSystem::RaycastTarget(const Vec2& position) const {
     const std::vector<Graphic*>& graphics = GraphicsInDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         const RectTransform* rect = g->raycastTarget ? g->rectTransform() : nullptr;
-        if (rect && rect->ScreenRect(screenSize_).Contains(position)) return g;
+        if (rect && rect->ScreenRect(world_->screen().size()).Contains(position)) return g;
     }
     return nullptr;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Owns the screen size and routes fingers to the interface.
+// Routes fingers to the interface (laid out on the world's Screen).
 //
 // Taps: the topmost graphic under a finger that is a raycast target (Graphic::raycastTarget,
 // active and enabled, on an active canvas) takes it. Topmost: the canvas with the higher sort
@@ -21,7 +21,7 @@
 // panel's only button (or its first) is what Enter presses.
 //
 // A renderer reads CanvasesInDrawOrder()/GraphicsInDrawOrder() (draw in that order, back to
-// front), screenSize(), focused() (a frame around it), and then Labels on top.
+// front), focused() (a frame around it), and then Labels on top.
 
 #include <memory>
 #include <optional>
@@ -51,22 +51,6 @@ public:
     /// frame hook (use Find there).
     static UiSystem& Of(World& world);
     static UiSystem* Find(const World& world);
-
-    /// Screen size in pixels (1280 x 720 until the host sets it).
-    Vec2 screenSize() const { return screenSize_; }
-    void SetScreenSize(const Vec2& pixels) { screenSize_ = pixels; }
-    /// The screen's edges that notches, rounded corners and system bars leave free, pixels
-    /// (left, top, right, bottom insets; all 0 on a desktop window). Rectangles marked
-    /// `inSafeArea` are laid out inside what the insets leave of the screen.
-    struct Insets {
-        float left = 0, top = 0, right = 0, bottom = 0;
-        friend bool operator==(const Insets&, const Insets&) = default;
-    };
-    Insets safeInsets() const { return safeInsets_; }
-    void SetSafeInsets(const Insets& insets) { safeInsets_ = insets; }
-    /// The safe part of the screen, pixels, top-left origin (the whole screen without insets;
-    /// never smaller than nothing).
-    Rect SafeArea() const;
 
     // ---- Pointer routing (screen pixels, top-left origin, y down) -------------------------------
     /// Returns whether the interface took the finger (a raycast target was under it).
@@ -132,8 +116,6 @@ private:
 
     World* world_;
     mutable DrawOrder drawOrder_;
-    Vec2 screenSize_{1280, 720};
-    Insets safeInsets_;
     std::vector<Press> presses_;
     mutable Ref<Selectable> focus_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by Input's listener

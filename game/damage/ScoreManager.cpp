@@ -44,11 +44,10 @@ void ScoreManager::Update() {
 void ScoreManager::LateUpdate() {
     engine::World& w = world();
     // White with a dark rim reads over a noon sky and a night street alike; sizes follow the
-    // screen's height (laid out for 720 pixels).
-    const engine::UiSystem& ui = engine::UiSystem::Of(w);
-    const engine::Vec2 screen = ui.screenSize();
-    const engine::Rect safe = ui.SafeArea();  // the corner clear of a notch
-    const float k = screen.y > 0 ? screen.y / 720.0f : 1.0f;
+    // screen's height (laid out for the default screen's).
+    const engine::Vec2 screen = w.screen().size();
+    const engine::Rect safe = w.screen().safeArea();  // the corner clear of a notch
+    const float k = screen.y / engine::Screen::kDefaultSize.y;
     const auto px = [k](float v) { return v * k; };
     engine::LabelStyle style{.fontSize = static_cast<int>(px(34)),
                              .color = engine::Color::White(),

@@ -124,7 +124,7 @@ TEST_F(WindowHostTest, KeysReachTheGameAndTheScreenIsTheDrawable) {
     SDL_PushEvent(&key);
     host_->RunFrame();
     EXPECT_TRUE(probe_->sawSpace);
-    const engine::Vec2 screen = engine::UiSystem::Of(world_).screenSize();
+    const engine::Vec2 screen = world_.screen().size();
     EXPECT_EQ(screen.x, static_cast<float>(host_->context().drawableWidth()));
     EXPECT_EQ(screen.y, static_cast<float>(host_->context().drawableHeight()));
     ASSERT_NE(world_.GetSystem<engine::RenderSystem>(), nullptr);

@@ -5,6 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ColorFilter.h"
 #include "engine/render/FocusBlur.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 using engine::Camera;
@@ -33,8 +36,8 @@ TEST_F(CameraFixture, ScreenCentreAtDepthZeroIsTheCameraOnAHeadlessScreen) {
     ExpectNear(camera.ScreenToWorldPoint({640, 360, 10}), {15, 1.5f, -3});  // facing +X
 }
 
-TEST_F(CameraFixture, FollowsTheInterfacesScreenSizeAndFieldOfView) {
-    engine::UiSystem::Of(world).SetScreenSize({800, 600});
+TEST_F(CameraFixture, FollowsTheWorldsScreenSizeAndFieldOfView) {
+    world.screen().SetSize({800, 600});
     camera.fieldOfView = 90;
     EXPECT_FLOAT_EQ(camera.aspect(), 800.0f / 600.0f);
     // 90 degrees: the top edge at distance 2 is 2 above the axis.
@@ -85,4 +88,25 @@ TEST_F(CameraFixture, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(world), &second);
     other.SetActive(false);
     EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
+// The host sets the screen once; the cameras' views and the interface's taps both follow it.
+TEST_F(CameraFixture, AResizeReachesCamerasAndTheInterfaceThroughTheScreen) {
+    engine::UiSystem& ui = engine::UiSystem::Of(world);
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& corner = world.CreateObject("Corner", &canvas.transform());
+    auto& rect = corner.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1, 0};  // the bottom-right corner
+    rect.sizeDelta = {100, 100};
+    engine::Image& image = corner.AddComponent<engine::Image>();
+    EXPECT_EQ(ui.RaycastTarget({1270, 710}), &image);
+
+    world.screen().SetSize({720, 1280});  // the phone turned upright
+    EXPECT_EQ(world.screen().orientation(), engine::ScreenOrientation::Portrait);
+    EXPECT_FLOAT_EQ(camera.aspect(), 720.0f / 1280.0f);
+    EXPECT_EQ(camera.pixelRect().width, 720);
+    EXPECT_EQ(ui.RaycastTarget({1270, 710}), nullptr);  // off the new screen
+    EXPECT_EQ(ui.RaycastTarget({715, 1275}), &image);   // the new bottom-right corner
 }

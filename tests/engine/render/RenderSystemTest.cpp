@@ -36,7 +36,8 @@ protected:
         GlFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         world_ = std::make_unique<engine::World>();
-        engine::UiSystem::Of(*world_).SetScreenSize({static_cast<float>(frame_.width), static_cast<float>(frame_.height)});
+        world_->screen().SetSize({static_cast<float>(frame_.width), static_cast<float>(frame_.height)});
+        engine::UiSystem::Of(*world_);
         world_->AddSystem<engine::RenderSystem>(*world_, renderer_.get());
     }
     void TearDown() override { world_.reset(); }

@@ -82,10 +82,10 @@ TEST_F(RectTransforms, NestedRectsLayOutInTheirParentAndFollowTheScreenSize) {
     ExpectRect(child.CanvasRect({1280, 720}), {875, 215, 50, 50});
 }
 
-TEST_F(RectTransforms, TheParameterlessRectUsesTheUiSystemsScreen) {
+TEST_F(RectTransforms, TheParameterlessRectUsesTheWorldsScreen) {
     auto& rect = world.CreateObject("Widget", &canvas.transform()).AddComponent<RectTransform>();
     rect.sizeDelta = {200, 100};
-    ui.SetScreenSize({1920, 1080});
+    world.screen().SetSize({1920, 1080});
     ExpectRect(rect.ScreenRect(), {810, 465, 300, 150});
 }
 

@@ -61,7 +61,7 @@ TEST_F(ScoreManagerTest, LabelsAreRimmedWhiteTextSizedToTheScreenAndThePopupClea
     for (const float height : {720.0f, 1440.0f}) {
         SCOPED_TRACE(height);
         const float k = height / 720;
-        engine::UiSystem::Of(world).SetScreenSize({height * 16 / 9, height});
+        world.screen().SetSize({height * 16 / 9, height});
         world.Tick(1.0 / 60);
         scores.AddScore(10, 12);
         world.Tick(1.0 / 60);

@@ -64,7 +64,7 @@ struct Screen {
     const char* name;
     engine::Vec2 pixels;
     float dpi;
-    engine::UiSystem::Insets insets;  // landscape: the notch on one side, the home bar below
+    engine::Screen::Insets insets;  // landscape: the notch on one side, the home bar below
 };
 
 // Landscape screens from 4:3 to 21:9, the densest of each kind.
@@ -85,9 +85,9 @@ const char* const kEdgeLabels[] = {"Controls/Timer", "Controls/KillCounter", "Sh
 TEST_F(PlayScreen, TouchControlsAreNineMillimetresAndEverythingAtTheEdgesStaysInTheSafeAreaApart) {
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
-        ui.SetScreenSize(screen.pixels);
-        ui.SetSafeInsets(screen.insets);
-        const engine::Rect safe = ui.SafeArea();
+        world.screen().SetSize(screen.pixels);
+        world.screen().SetSafeInsets(screen.insets);
+        const engine::Rect safe = world.screen().safeArea();
         const float mmPerPixel = 25.4f / screen.dpi;
         std::vector<engine::Rect> placed;
         for (const char* path : kTouchControls) {
@@ -111,18 +111,18 @@ TEST_F(PlayScreen, TouchControlsAreNineMillimetresAndEverythingAtTheEdgesStaysIn
 }
 
 TEST_F(PlayScreen, SafeInsetsMoveEdgeControlsInwardAndLeaveTheLookAreaOnTheWholeScreen) {
-    ui.SetScreenSize({2532, 1170});
+    world.screen().SetSize({2532, 1170});
     const engine::Rect fire = ScreenRect("ShootingControls/FireButton");
     const engine::Rect pause = ScreenRect("Controls/PauseButton");
-    ui.SetSafeInsets({141, 0, 141, 63});
+    world.screen().SetSafeInsets({141, 0, 141, 63});
     EXPECT_NEAR(ScreenRect("ShootingControls/FireButton").x, fire.x - 141, 0.5f);
     EXPECT_NEAR(ScreenRect("ShootingControls/FireButton").y, fire.y - 63, 0.5f);
     EXPECT_NEAR(ScreenRect("Controls/PauseButton").x, pause.x - 141, 0.5f);
     EXPECT_NEAR(ScreenRect("Controls/PauseButton").y, pause.y, 0.5f);
     const engine::Rect look = ScreenRect("ShootingControls/Look");
     EXPECT_EQ(look, (engine::Rect{0, 0, 2532, 1170})) << "the look drag works up to the screen's edges";
-    ui.SetSafeInsets({2000, 0, 2000, 0});  // nonsense insets leave an empty area, never a negative one
-    EXPECT_GE(ui.SafeArea().width, 0);
+    world.screen().SetSafeInsets({2000, 0, 2000, 0});  // nonsense insets leave an empty area, never a negative one
+    EXPECT_GE(world.screen().safeArea().width, 0);
 }
 
 TEST_F(PlayScreen, AnUprightScreenAsksToBeTurnedAndTakesEveryTapUntilItIs) {
