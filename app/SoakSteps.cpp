@@ -115,7 +115,7 @@ void Touches(ScenarioContext& context, const Json& step) {
     engine::Input& input = engine::Input::Of(world);
     const engine::UiSystem& ui = engine::UiSystem::Of(world);
     const auto point = [&] {
-        const engine::Vec2 screen = ui.screenSize();
+        const engine::Vec2 screen = world.screen().size();
         // Gestures are on the view, not on the controls: a point on a control is drawn again.
         engine::Vec2 p;
         for (int attempt = 0; attempt < 16; ++attempt) {
