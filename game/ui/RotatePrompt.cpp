@@ -1,7 +1,7 @@
 #include "game/ui/RotatePrompt.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -9,7 +9,7 @@ void RotatePrompt::Start() { LateUpdate(); }
 
 void RotatePrompt::LateUpdate() {
     if (!panel) return;
-    const engine::Vec2 screen = engine::UiSystem::Of(world()).screenSize();
+    const engine::Vec2 screen = world().screen().size();
     const bool upright = Upright(screen.x, screen.y);
     if (panel->activeSelf() != upright) panel->SetActive(upright);
 }

@@ -129,12 +129,12 @@ TEST_F(PlayScreen, AnUprightScreenAsksToBeTurnedAndTakesEveryTapUntilItIs) {
     engine::GameObject* panel = world.FindIncludingInactive("RotateCanvas/Panel");
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->activeSelf());
-    ui.SetScreenSize({1080, 2340});  // a phone held upright
+    world.screen().SetSize({1080, 2340});  // a phone held upright
     Frames(1);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(ui.SelectableAt(ScreenRect("Canvas/ObjectivePanel/OkButton").center()), nullptr) << "the briefing's OK is covered";
     EXPECT_EQ(ui.focused(), nullptr) << "nor can a key reach it";
-    ui.SetScreenSize({2340, 1080});  // turned
+    world.screen().SetSize({2340, 1080});  // turned
     Frames(1);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_NE(ui.SelectableAt(ScreenRect("Canvas/ObjectivePanel/OkButton").center()), nullptr);
