@@ -54,7 +54,7 @@ void GamePlay_UI_Handler::Fields(engine::FieldSet<GamePlay_UI_Handler>& f) {
         "CrossHair_Image", &H::CrossHair_Image)("gameplay", &H::gameplay)("ZoomText", &H::ZoomText)(
         "IntialObjects", &H::IntialObjects)("controllerObjects", &H::controllerObjects)(
         "successHeading", &H::successHeading)("failedHeading", &H::failedHeading)("successWords", &H::successWords)(
-        "failedWords", &H::failedWords);
+        "failedWords", &H::failedWords)("endView", &H::endView);
 }
 
 bool GamePlay_UI_Handler::PanelOpen() const {
@@ -141,8 +141,24 @@ void GamePlay_UI_Handler::Complete_level() {
     w.time().SetTimeScale(1);
     GlobalScripts::GameStarted = false;
     GlobalScripts::timeOver = true;
-    if (engine::GameObject* player = w.Find("Player")) player->SetActive(false);
+    if (engine::GameObject* player = w.Find("Player")) {
+        HoldLastView(*player);
+        player->SetActive(false);
+    }
     Invoke("Lev_Com_Wait", kCompletionWait, [this] { Lev_Com_Wait(); });
+}
+
+void GamePlay_UI_Handler::HoldLastView(const engine::GameObject& player) {
+    if (!endView) return;
+    // The player's own view is the lowest of its cameras (the rifle's and the bullet's draw over it).
+    const engine::Camera* view = nullptr;
+    for (const engine::Camera* camera : player.GetComponentsInChildren<engine::Camera>(true))
+        if (!view || camera->depth < view->depth) view = camera;
+    if (!view) return;
+    endView->transform().SetPositionAndRotation(view->transform().position(), view->transform().rotation());
+    endView->fieldOfView = view->fieldOfView;
+    endView->SetEnabled(true);
+    endView->gameObject().SetActive(true);
 }
 
 void GamePlay_UI_Handler::Lev_Com_Wait() { Level_Completed(); }

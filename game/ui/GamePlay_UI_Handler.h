@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -67,6 +68,9 @@ public:
     engine::Ref<engine::Text> failedHeading;
     std::string successWords;
     std::string failedWords;
+    /// A camera (inactive) that holds the player's last view behind the success panel once the
+    /// player is switched off at the level's end; optional (without it that screen is black).
+    engine::Ref<engine::Camera> endView;
 
     /// Seconds between the objective's dismissal and the level's scripted opening.
     static constexpr float kOpeningDelay = 1.5f;
@@ -136,6 +140,8 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    /// Puts endView where the player's own camera looks and shows it.
+    void HoldLastView(const engine::GameObject& player);
     void Lev_Com_Wait();
     void Level_Completed();
     void delay();
