@@ -239,6 +239,8 @@ bool UiSystem::MoveFocus(const Vec2& direction) {
     return best != nullptr;
 }
 
+void UiSystem::Focus(Selectable& control) { focus_ = &control; }
+
 bool UiSystem::SubmitFocus() {
     Selectable* control = focused();
     if (!control) return false;

@@ -90,6 +90,9 @@ public:
     bool MoveFocus(const Vec2& direction);
     /// Presses the focused control as a tap does; false when nothing was focused.
     bool SubmitFocus();
+    /// Gives the focus to `control` (a panel opening on the choice a player most likely wants).
+    /// It keeps it while it is a candidate; one that is not gives way as a lost focus does.
+    void Focus(Selectable& control);
 
     void OnFrameStart() override;
     void OnSceneUnloading() override;

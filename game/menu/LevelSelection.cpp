@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menu/Guns_Selection.h"
 #include "game/menu/MainMenuScript.h"
 #include "game/services/Advertising.h"
@@ -71,6 +72,8 @@ void LevelSelection::Refresh() {
         if (engine::GameObject* marker = LockMarker(*Levels[i])) marker->SetActive(false);
         Levels[i]->interactable = true;
     }
+    // Keys and pads start on the newest open mission: after a win, the one it opened.
+    if (last >= 0 && Levels[last]) engine::UiSystem::Of(world()).Focus(*Levels[last]);
 }
 
 void LevelSelection::SelectLevel(int index) {

@@ -68,6 +68,11 @@ TEST_F(UiFocus, APadsDPadAndAWorkTheSameAndAHiddenFocusMovesOn) {
     resumeButton.interactable = false;
     EXPECT_EQ(ui.focused(), &homeButton);
 
+    ui.Focus(homeButton);  // given to a control, the focus stays there
+    EXPECT_EQ(ui.focused(), &homeButton);
+    ui.Focus(playButton);  // covered by the panel: no candidate, so the first candidate has it
+    EXPECT_EQ(ui.focused(), &homeButton);
+
     panel.SetActive(false);  // the panel closes: only the play button is left, and Enter presses it
     Press(Key::Return);
     EXPECT_EQ(play, 1);
