@@ -4,13 +4,11 @@
 #include <stdexcept>
 
 #include "app/UnsavedProgressNotice.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/OpenALAudio.h"
 #include "engine/core/StaticFields.h"
+#include "engine/Modules.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/Labels.h"
-#include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/menu/SettingPanel.h"
 #include "game/services/Services.h"
@@ -53,10 +51,8 @@ void GameHost::Build() {
     } else {
         audio = std::make_unique<engine::NullAudio>();
     }
-    world.AddSystem<engine::AudioSystem>(world, std::move(audio));
-    engine::UiSystem::Of(world);
-    engine::Labels::Of(world);  // before the notice, which draws a label each frame
-    world.AddSystem<UnsavedProgressNotice>(world, *store_);
+    engine::InstallModules(world, {.audio = std::move(audio)});
+    world.AddSystem<UnsavedProgressNotice>(world, *store_);  // after Labels: it draws a label each frame
 
     std::vector<std::string> errors = game::LoadGameContent(world, options.contentDir);
     if (!errors.empty()) {

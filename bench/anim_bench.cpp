@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -45,7 +46,7 @@ GameObject& Character(World& world, int index) {
 }
 
 void AnimationsCrossFading(benchmark::State& state) {
-    World world;
+    test_support::InstalledWorld world;
     const auto walk = Gait("Walk", 1.0f, 1), run = Gait("Run", 0.6f, 1.5f);
     std::vector<Animation*> animations;
     for (int i = 0; i < state.range(0); ++i) {
@@ -65,7 +66,7 @@ void AnimationsCrossFading(benchmark::State& state) {
 BENCHMARK(AnimationsCrossFading)->Arg(10)->Arg(100)->Arg(500);
 
 void AnimatorsSwitchingOnAFloat(benchmark::State& state) {
-    World world;
+    test_support::InstalledWorld world;
     auto table = std::make_shared<AnimatorController>();
     table->parameters = {{"speed", AnimatorParameterType::Float, {0}}};
     table->states = {{"Walk", "Walk", 1}, {"Run", "Run", 1}};

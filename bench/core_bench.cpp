@@ -1,6 +1,7 @@
 // Engine core costs: the per-behaviour frame step, a delayed call, and loading a scene file.
 #include <benchmark/benchmark.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -23,7 +24,7 @@ struct Payload : engine::Behaviour {
 
 // One frame with N behaviours; the figure to read is time per behaviour (items).
 void BM_FrameStepPerBehaviour(benchmark::State& state) {
-    engine::World world;
+    test_support::InstalledWorld world;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) world.CreateObject("B").AddComponent<Ticker>();
     world.Tick(1.0 / 60.0);  // starts
@@ -34,7 +35,7 @@ BENCHMARK(BM_FrameStepPerBehaviour)->Arg(10000);
 
 // Scheduling a delayed call and running it when due.
 void BM_DelayedCall(benchmark::State& state) {
-    engine::World world;
+    test_support::InstalledWorld world;
     auto& owner = world.CreateObject("Owner").AddComponent<Ticker>();
     int calls = 0;
     double now = 0;
@@ -49,7 +50,7 @@ BENCHMARK(BM_DelayedCall);
 
 // Many calls pending at once: scheduling cost with a deep heap.
 void BM_DelayedCallWithThousandPending(benchmark::State& state) {
-    engine::World world;
+    test_support::InstalledWorld world;
     auto& owner = world.CreateObject("Owner").AddComponent<Ticker>();
     for (int i = 0; i < 1000; ++i) owner.Invoke("Pending", 1000.0f + i, [] {});
     int calls = 0;
@@ -86,7 +87,7 @@ void BM_LoadSceneFile(benchmark::State& state) {
     engine::ComponentRegistry::Global().Add<Payload>("Payload");
     const std::string text = MakeScene(static_cast<int>(state.range(0))).dump();
     for (auto _ : state) {
-        engine::World world;
+        test_support::InstalledWorld world;
         auto json = engine::Json::parse(text);
         auto roots = engine::SceneLoader::Build(world, json.at("objects"));
         benchmark::DoNotOptimize(roots.data());

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "app/GameHost.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
@@ -50,7 +51,7 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 /// CPU seconds per frame of a world holding `people` runners on level 1's baked mesh.
 double RunningPeopleFrame(int people, int frames) {
-    engine::World world;
+    test_support::InstalledWorld world;
     for (const std::string& error : game::LoadGameContent(world, kContent)) std::fprintf(stderr, "%s\n", error.c_str());
     engine::GameObject& level = world.CreateObject("Level_01");
     level.transform().SetPosition({300, 0, 0});
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
                 ("ready from its bake, " + biggestBake->name + " (" + std::to_string(file.size()) + " bytes)").c_str(), loadMs);
 
     // 50 walkers crossing the largest bake's level, each off to a new random point on arrival.
-    engine::World world;
+    test_support::InstalledWorld world;
     world.assets().Add(biggestBake->name, std::const_pointer_cast<engine::NavMeshBake>(biggestBake));
     engine::GameObject& level = world.CreateObject("Level");
     level.AddComponent<engine::NavMeshSurface>().bake = biggestBake->name;

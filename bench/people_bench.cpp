@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -28,7 +29,7 @@ const char* const kTemplates[] = {"Target_Person", "Civilian_Woman", "Target_Gua
 
 void PeopleInPlay(benchmark::State& state) {
     game::RegisterAllComponents();
-    engine::World world;
+    test_support::InstalledWorld world;
     for (const std::string& error : game::LoadGameContent(world, kContent)) std::fprintf(stderr, "%s\n", error.c_str());
     engine::GameObject& camera = world.CreateObject("Camera");
     camera.AddComponent<engine::Camera>();

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -209,7 +210,7 @@ private:
         return object;
     }
 
-    engine::World world_;
+    test_support::InstalledWorld world_;
     engine::PhysicsSystem* system_ = nullptr;
 };
 

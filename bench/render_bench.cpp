@@ -23,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorFilter.h"
@@ -271,7 +272,7 @@ int main(int argc, char** argv) {
     fmt::print("{} at {} x {}\n", context.value()->description(), context.value()->drawableWidth(),
                context.value()->drawableHeight());
     {
-        engine::World world;
+        test_support::InstalledWorld world;
         world.screen().SetSize({static_cast<float>(context.value()->drawableWidth()),
                                 static_cast<float>(context.value()->drawableHeight())});
         engine::UiSystem::Of(world);

@@ -14,18 +14,15 @@
 
 namespace game {
 
-void RegisterGameComponents() {
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // The statics of classes that are not components; components bring theirs along.
     engine::StaticFields::Global().Add<GlobalScripts>("GlobalScripts");
     engine::StaticFields::Global().Add<HuntingRoad>("HuntingRoad");
-    RegisterServicesComponents();
-    RegisterLevelComponents();
-    RegisterMenuComponents();
-    RegisterUiComponents();
-    RegisterWeaponComponents();
-    RegisterBulletComponents();
-    RegisterDamageComponents();
-    RegisterActorsComponents();
+    // One registration a folder; a new behaviour is added to its folder's.
+    for (auto* folder : {RegisterServicesComponents, RegisterLevelComponents, RegisterMenuComponents,
+                         RegisterUiComponents, RegisterWeaponComponents, RegisterBulletComponents,
+                         RegisterDamageComponents, RegisterActorsComponents})
+        folder(registry);
 }
 
 } // namespace game

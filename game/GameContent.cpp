@@ -3,18 +3,15 @@
 #include <mutex>
 
 #include "engine/anim/AnimationLibrary.h"
-#include "engine/anim/RegisterComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/Modules.h"
 #include "engine/model/ModelLibrary.h"
 #include "engine/nav/NavMeshBake.h"
-#include "engine/nav/RegisterComponents.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 
 namespace game {
@@ -23,13 +20,8 @@ void RegisterAllComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::PhysicsSystem::RegisterComponents(registry);
-        engine::nav::RegisterComponents();
-        engine::anim::RegisterComponents();
-        engine::ui::RegisterComponents();
-        engine::AudioSystem::RegisterComponents(registry);
-        engine::render::RegisterComponents();
-        RegisterGameComponents();
+        engine::RegisterComponents(registry);
+        RegisterGameComponents(registry);
     });
 }
 

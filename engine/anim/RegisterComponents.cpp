@@ -6,8 +6,7 @@
 
 namespace engine::anim {
 
-void RegisterComponents() {
-    ComponentRegistry& registry = ComponentRegistry::Global();
+void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<Animation>("Animation");
     registry.Add<Animator>("Animator");
 }

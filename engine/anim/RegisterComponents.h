@@ -1,9 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace engine::anim {
 
-/// Registers the animation components ("Animation", "Animator") for scene files. Call once at
-/// start-up, before loading content.
-void RegisterComponents();
+/// Registers the animation components ("Animation", "Animator") for scene files.
+void RegisterComponents(ComponentRegistry& registry);
 
 } // namespace engine::anim

@@ -14,10 +14,10 @@ AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
 
 AudioSystem& AudioSystem::Of(World& world) {
     if (AudioSystem* system = world.GetSystem<AudioSystem>()) return *system;
-    return world.AddSystem<AudioSystem>(world, std::make_unique<NullAudio>());
+    World::ModuleNotInstalled("audio");
 }
 
-void AudioSystem::RegisterComponents(ComponentRegistry& registry) {
+void audio::RegisterComponents(ComponentRegistry& registry) {
     registry.Add<AudioSource>("AudioSource");
     registry.Add<AudioListener>("AudioListener");
 }

@@ -3,10 +3,10 @@
 // are and the device's ears where the AudioListener is (once per frame, at drawing), and holds
 // the global audio pause, which lasts across scene loads.
 //
-// A host installs it before loading scenes, together with the clips the scene files name:
+// The host installs it with the other modules before loading scenes, together with the clips
+// the scene files name:
 //   engine::ClipSynthesizer::AddAll(world.assets());
-//   world.AddSystem<engine::AudioSystem>(world, engine::OpenALAudio::Create({false, sink}));
-// Otherwise the first enabled source or listener installs one with a silent NullAudio.
+//   engine::InstallModules(world, {.audio = engine::OpenALAudio::Create({false, sink})});
 
 #include <memory>
 #include <vector>
@@ -25,10 +25,9 @@ class AudioSystem final : public WorldSystem {
 public:
     AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
 
-    /// The world's audio system; if the host installed none, one with a silent NullAudio.
+    /// The world's audio system (installed by the host: engine::InstallModules); throws naming
+    /// the module if it is not installed.
     static AudioSystem& Of(World& world);
-    /// Registers "AudioSource" and "AudioListener" for scene files.
-    static void RegisterComponents(ComponentRegistry& registry);
 
     AudioBackend& backend() { return *backend_; }
     const AudioBackend& backend() const { return *backend_; }
@@ -57,5 +56,10 @@ private:
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
 };
+
+namespace audio {
+/// Registers "AudioSource" and "AudioListener" for scene files.
+void RegisterComponents(ComponentRegistry& registry);
+} // namespace audio
 
 } // namespace engine

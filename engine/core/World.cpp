@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Template.h"
@@ -18,6 +21,17 @@ World::~World() {
     for (auto& system : systems_) system->OnSceneUnloading();
     UnloadScene();
     scheduler_.Clear();
+    // Later modules may hold on to earlier ones (the interface to input) until they go.
+    while (!systems_.empty()) {
+        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == systems_.back().get(); });
+        systems_.pop_back();
+    }
+}
+
+void World::ModuleNotInstalled(std::string_view module) {
+    throw std::logic_error(fmt::format("the {} module is used before it is installed: the host installs the "
+                                       "engine's modules (engine::InstallModules) before anything uses them",
+                                       module));
 }
 
 // ---- The frame --------------------------------------------------------------------------------

@@ -20,6 +20,11 @@
 //  10. end-of-frame removals, then each module's OnEndOfFrame
 // Behaviours step in creation order (scene file order, then order of creation). A behaviour
 // created during a frame takes its first steps in the next frame.
+//
+// The modules' hooks in each phase run in the order the host installed them, which is always
+// (engine::InstallModules, engine/Modules.h): Input, UiSystem, Labels, PhysicsSystem,
+// AudioSystem, RenderSettings, QualitySettings; then the window host's RenderSystem and the
+// host's own modules. They are removed in the reverse order when the world goes.
 
 #include <functional>
 #include <memory>
@@ -44,7 +49,9 @@ namespace engine {
 class Template;
 class Assets;
 
-/// A module that takes part in the frame loop. Add with World::AddSystem.
+/// A module that takes part in the frame loop. The host installs the engine's in one order
+/// (engine::InstallModules, engine/Modules.h), then its own with World::AddSystem; their hooks
+/// run in the order they were installed, and they are removed in the reverse order.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
@@ -191,6 +198,9 @@ public:
         auto it = systemIndex_.find(std::type_index(typeid(T)));
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+
+    /// Thrown by a module's Of(world) when the host has not installed it: says which module.
+    [[noreturn]] static void ModuleNotInstalled(std::string_view module);
 
     // ---- Application ------------------------------------------------------------------------
     void Quit() { quitRequested_ = true; }

@@ -22,7 +22,7 @@ Input::Input(World& world) : world_(&world) {}
 
 Input& Input::Of(World& world) {
     if (Input* input = world.GetSystem<Input>()) return *input;
-    return world.AddSystem<Input>(world);
+    World::ModuleNotInstalled("input");
 }
 
 Input* Input::Find(const World& world) { return world.GetSystem<Input>(); }

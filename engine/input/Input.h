@@ -73,8 +73,8 @@ public:
 
     explicit Input(World& world);
 
-    /// The world's Input, installed on first use. Call it from behaviours or the host, never
-    /// from inside another module's frame hook (use Find there).
+    /// The world's Input (installed by the host: engine::InstallModules); throws naming the
+    /// module if it is not.
     static Input& Of(World& world);
     /// The world's Input, or nullptr if none was installed.
     static Input* Find(const World& world);

@@ -9,8 +9,7 @@
 
 namespace engine::nav {
 
-void RegisterComponents() {
-    ComponentRegistry& registry = ComponentRegistry::Global();
+void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<NavMeshSurface>("NavMeshSurface");
     registry.Add<NavMeshAgent>("NavMeshAgent");
     registry.Add<WaypointMover>("WaypointMover");

@@ -1,9 +1,13 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace engine::nav {
 
 /// Registers the navigation components ("NavMeshSurface", "NavMeshAgent", ...) for scene
-/// files. Call once at start-up, before loading content.
-void RegisterComponents();
+/// files.
+void RegisterComponents(ComponentRegistry& registry);
 
 } // namespace engine::nav

@@ -80,10 +80,10 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem& PhysicsSystem::Of(World& world) {
     if (PhysicsSystem* system = world.GetSystem<PhysicsSystem>()) return *system;
-    return world.AddSystem<PhysicsSystem>(world);
+    World::ModuleNotInstalled("physics");
 }
 
-void PhysicsSystem::RegisterComponents(ComponentRegistry& registry) {
+void physics::RegisterComponents(ComponentRegistry& registry) {
     registry.Add<BoxCollider>("BoxCollider");
     registry.Add<SphereCollider>("SphereCollider");
     registry.Add<CapsuleCollider>("CapsuleCollider");

@@ -34,11 +34,9 @@ public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
 
-    /// The world's physics system, installed on first use.
+    /// The world's physics system (installed by the host: engine::InstallModules); throws naming
+    /// the module if it is not installed.
     static PhysicsSystem& Of(World& world);
-    /// Registers "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
-    /// "Rigidbody" and "CharacterController" for scene files.
-    static void RegisterComponents(ComponentRegistry& registry);
 
     PhysicsWorld& physics() { return physics_; }
     const PhysicsWorld& physics() const { return physics_; }
@@ -96,5 +94,11 @@ private:
     std::vector<Ref<Collider>> staleColliders_;
     std::vector<Ref<Rigidbody>> staleRigidbodies_;
 };
+
+namespace physics {
+/// Registers "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "Rigidbody"
+/// and "CharacterController" for scene files.
+void RegisterComponents(ComponentRegistry& registry);
+} // namespace physics
 
 } // namespace engine

@@ -43,7 +43,6 @@ Result<std::unique_ptr<WindowHost>> WindowHost::Create(World& world, const Windo
     // Pads plugged in before this point are reported as added by the first event pump.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         world.log().Write(std::string("Game controllers are not available: ") + SDL_GetError());
-    UiSystem::Of(world);
     host->ApplyScreenSize();
     if (RenderSystem* system = world.GetSystem<RenderSystem>())
         system->SetRenderer(host->renderer_.get());

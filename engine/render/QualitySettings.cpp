@@ -6,7 +6,7 @@ namespace engine {
 
 QualitySettings& QualitySettings::Of(World& world) {
     if (QualitySettings* settings = world.GetSystem<QualitySettings>()) return *settings;
-    return world.AddSystem<QualitySettings>();
+    World::ModuleNotInstalled("quality settings");
 }
 
 const QualitySettings* QualitySettings::Find(const World& world) { return world.GetSystem<QualitySettings>(); }

@@ -29,7 +29,8 @@ struct QualityLevel {
 
 class QualitySettings final : public WorldSystem {
 public:
-    /// The world's settings, installed on first use (call from behaviours or the host).
+    /// The world's settings (installed by the host: engine::InstallModules); throws naming the
+    /// module if they are not.
     static QualitySettings& Of(World& world);
     static const QualitySettings* Find(const World& world);
 

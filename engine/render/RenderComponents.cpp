@@ -14,8 +14,7 @@
 
 namespace engine::render {
 
-void RegisterComponents() {
-    ComponentRegistry& registry = ComponentRegistry::Global();
+void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<Camera>("Camera");
     registry.Add<Light>("Light");
     registry.Add<MeshRenderer>("MeshRenderer");

@@ -4,7 +4,7 @@ namespace engine {
 
 RenderSettings& RenderSettings::Of(World& world) {
     if (RenderSettings* settings = world.GetSystem<RenderSettings>()) return *settings;
-    return world.AddSystem<RenderSettings>();
+    World::ModuleNotInstalled("render settings");
 }
 
 RenderSettings* RenderSettings::Find(const World& world) { return world.GetSystem<RenderSettings>(); }

@@ -14,8 +14,8 @@ namespace engine {
 
 class RenderSettings final : public WorldSystem {
 public:
-    /// The world's settings, installed on first use (call from behaviours or the host, never
-    /// from inside another module's frame hook: use Find there).
+    /// The world's settings (installed by the host: engine::InstallModules); throws naming the
+    /// module if they are not.
     static RenderSettings& Of(World& world);
     static RenderSettings* Find(const World& world);
 

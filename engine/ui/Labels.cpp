@@ -10,7 +10,7 @@ std::vector<TextRun> Label::Runs() const {
 
 Labels& Labels::Of(World& world) {
     if (Labels* labels = world.GetSystem<Labels>()) return *labels;
-    return world.AddSystem<Labels>();
+    World::ModuleNotInstalled("labels");
 }
 
 Labels* Labels::Find(const World& world) { return world.GetSystem<Labels>(); }

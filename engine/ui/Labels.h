@@ -42,7 +42,8 @@ struct Label {
 
 class Labels final : public WorldSystem {
 public:
-    /// The world's label list, installed on first use (never from another module's frame hook).
+    /// The world's label list (installed by the host: engine::InstallModules); throws naming
+    /// the module if it is not.
     static Labels& Of(World& world);
     static Labels* Find(const World& world);
     /// Adds a label for this frame.

@@ -12,8 +12,7 @@
 
 namespace engine::ui {
 
-void RegisterComponents() {
-    ComponentRegistry& registry = ComponentRegistry::Global();
+void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<Canvas>("Canvas");
     registry.Add<RectTransform>("RectTransform");
     registry.Add<Image>("Image");

@@ -1,9 +1,13 @@
 #pragma once
 // Registers the interface components by name for scene files: "Canvas", "RectTransform",
-// "Image", "Text", "Button", "Slider", "TouchArea". Call once at start-up.
+// "Image", "Text", "Button", "Slider", "TouchArea".
+
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
 
 namespace engine::ui {
 
-void RegisterComponents();
+void RegisterComponents(ComponentRegistry& registry);
 
 } // namespace engine::ui

@@ -40,18 +40,17 @@ Selectable* ControlOf(const Graphic& graphic) {
 } // namespace
 
 UiSystem::UiSystem(World& world) : world_(&world) {
-    // The listener outlives nothing: it checks that this system still exists.
-    std::weak_ptr<bool> alive = alive_;
-    Input::Of(world).AddPointerListener([this, alive](const PointerEvent& event) {
-        return !alive.expired() && HandlePointer(event);
-    });
+    pointerListener_ = Input::Of(world).AddPointerListener([this](const PointerEvent& event) { return HandlePointer(event); });
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+    // The world removes its modules in the reverse order of installation: Input is still there.
+    if (Input* input = Input::Find(*world_)) input->RemovePointerListener(pointerListener_);
+}
 
 UiSystem& UiSystem::Of(World& world) {
     if (UiSystem* ui = world.GetSystem<UiSystem>()) return *ui;
-    return world.AddSystem<UiSystem>(world);
+    World::ModuleNotInstalled("interface");
 }
 
 UiSystem* UiSystem::Find(const World& world) { return world.GetSystem<UiSystem>(); }

@@ -10,8 +10,9 @@
 // the widgets beneath it: the player never triggers something hidden under what they see. Either
 // way the finger is claimed, so touch areas under the interface don't see it.
 //
-// Real fingers arrive through Input's pointer listener (installed by the constructor); the
-// scenario runner's tap uses TapObject/Tap, which go through the same PointerDown/PointerUp.
+// Real fingers arrive through Input's pointer listener (added by the constructor, removed by the
+// destructor); the scenario runner's tap uses TapObject/Tap, which go through the same
+// PointerDown/PointerUp.
 //
 // Keys and pads: every frame start the arrow keys and a pad's d-pad move the focus to the
 // nearest control in that direction, and Enter, Space or a pad's A press the focused control.
@@ -47,8 +48,8 @@ public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
 
-    /// The world's UiSystem (and Input), installed on first use; never from another module's
-    /// frame hook (use Find there).
+    /// The world's UiSystem (installed by the host after Input: engine::InstallModules); throws
+    /// naming the module if it is not.
     static UiSystem& Of(World& world);
     static UiSystem* Find(const World& world);
 
@@ -121,7 +122,7 @@ private:
     mutable DrawOrder drawOrder_;
     std::vector<Press> presses_;
     mutable Ref<Selectable> focus_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by Input's listener
+    int pointerListener_ = 0;  // Input's listener id, removed with this system
 };
 
 } // namespace engine

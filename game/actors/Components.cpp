@@ -16,8 +16,7 @@
 
 namespace game {
 
-void RegisterActorsComponents() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterActorsComponents(engine::ComponentRegistry& registry) {
     registry.Add<Enemy>("Enemy");
     registry.Add<Charactor_Run_AI>("Charactor_Run_AI");
     registry.Add<Civilian_run_AI>("Civilian_run_AI");

@@ -21,8 +21,7 @@
 
 namespace game {
 
-void RegisterBulletComponents() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterBulletComponents(engine::ComponentRegistry& registry) {
     registry.Add<AS_ActionPreset>("AS_ActionPreset");
     registry.Add<AS_ActionCamera>("AS_ActionCamera");
     registry.Add<AS_Bullet>("AS_Bullet");

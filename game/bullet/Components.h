@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace game {
 
 /// Registers the component types of the bullet folder (called by RegisterGameComponents).
-void RegisterBulletComponents();
+void RegisterBulletComponents(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -15,8 +15,7 @@
 
 namespace game {
 
-void RegisterDamageComponents() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterDamageComponents(engine::ComponentRegistry& registry) {
     registry.Add<AS_BulletHiter>("AS_BulletHiter");
     registry.Add<Hit_Head>("Hit_Head");
     registry.Add<Hit_Body>("Hit_Body");

@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace game {
 
 /// Registers the component types of the damage folder (called by RegisterGameComponents).
-void RegisterDamageComponents();
+void RegisterDamageComponents(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -14,8 +14,7 @@
 
 namespace game {
 
-void RegisterLevelComponents() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterLevelComponents(engine::ComponentRegistry& registry) {
     registry.Add<Game_Controller>("Game_Controller");
     registry.Add<GamePlay_Script>("GamePlay_Script");
     registry.Add<MissionController>("MissionController");

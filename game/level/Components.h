@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace game {
 
 /// Registers the component types of the level folder (called by RegisterGameComponents).
-void RegisterLevelComponents();
+void RegisterLevelComponents(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -14,8 +14,7 @@
 
 namespace game {
 
-void RegisterMenuComponents() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterMenuComponents(engine::ComponentRegistry& registry) {
     registry.Add<MainMenuScript>("MainMenuScript");
     registry.Add<ModeSelection>("ModeSelection");
     registry.Add<LevelSelection>("LevelSelection");

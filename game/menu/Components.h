@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace game {
 
 /// Registers the main-menu scene's component types.
-void RegisterMenuComponents();
+void RegisterMenuComponents(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -5,6 +5,6 @@
 
 namespace game {
 
-void RegisterServicesComponents() { engine::ComponentRegistry::Global().Add<AdIconHolder>("AdIconHolder"); }
+void RegisterServicesComponents(engine::ComponentRegistry& registry) { registry.Add<AdIconHolder>("AdIconHolder"); }
 
 } // namespace game

@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace game {
 
 /// Registers the component types of the services folder (called by RegisterGameComponents).
-void RegisterServicesComponents();
+void RegisterServicesComponents(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -16,8 +16,7 @@
 
 namespace game {
 
-void RegisterUiComponents() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Add<GamePlay_UI_Handler>("GamePlay_UI_Handler");
     registry.Add<InfraredController>("InfraredController");
     registry.Add<ThermalCamView>("ThermalCamView");

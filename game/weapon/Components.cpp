@@ -27,8 +27,7 @@
 
 namespace game {
 
-void RegisterWeaponComponents() {
-    auto& registry = engine::ComponentRegistry::Global();
+void RegisterWeaponComponents(engine::ComponentRegistry& registry) {
     registry.Add<CharacterMotor>("CharacterMotor");
     registry.Add<FPSController>("FPSController");
     registry.Add<FPSInputController>("FPSInputController");

@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+} // namespace engine
+
 namespace game {
 
 /// Registers the component types of the weapon folder (called by RegisterGameComponents).
-void RegisterWeaponComponents();
+void RegisterWeaponComponents(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -2,6 +2,7 @@
 // and the field: each field declares the range it accepts.
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "game/GameContent.h"
@@ -11,7 +12,7 @@ namespace {
 
 TEST(ContentLimits, ValuesThatWouldBreakPlayAreLoadErrorsNamingTheField) {
     game::RegisterAllComponents();
-    engine::World world;
+    test_support::InstalledWorld world;
     const struct {
         const char* component;
         const char* error;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "game/GameContent.h"
 
 #include "app/GameHost.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST(Content, EverySceneAndTemplateLoadsWithoutErrors) {
     game::RegisterAllComponents();
-    engine::World world;
+    test_support::InstalledWorld world;
     const std::vector<std::string> errors = game::LoadGameContent(world, kContent);
     for (const std::string& e : errors) ADD_FAILURE() << e;
     EXPECT_TRUE(world.HasScene("Game_Play"));

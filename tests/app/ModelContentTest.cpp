@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ContentFiles.h"
@@ -21,7 +22,7 @@ namespace {
 const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) / "content";
 
 struct Loaded {
-    engine::World world;
+    test_support::InstalledWorld world;
     Loaded() {
         game::RegisterAllComponents();
         for (const std::string& e : game::LoadGameContent(world, kContent)) ADD_FAILURE() << e;

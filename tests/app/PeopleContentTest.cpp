@@ -3,6 +3,7 @@
 // clips, and a dead body starts from the pose of the moment of death.
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,7 +23,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kHeadBone = "Armature/Hips/Spine/Chest/Neck/Head";
 
 struct People : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     People() {
         game::RegisterAllComponents();
         for (const std::string& e : game::LoadGameContent(world, kContent)) ADD_FAILURE() << e;

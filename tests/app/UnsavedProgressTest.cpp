@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/InstalledWorld.h"
 #include "app/ScenarioRunner.h"
 #include "app/UnsavedProgressNotice.h"
 #include "engine/store/KeyValueStore.h"
@@ -34,7 +35,7 @@ std::vector<std::string> LabelTexts(engine::World& world) {
 }
 
 TEST(UnsavedProgressNotice, ShowsTheCauseOnScreenForTenSecondsFromWhenTheStoreSaysSo) {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::UiSystem::Of(world);
     engine::Labels::Of(world);
     FailingStore store;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "AnimTestSupport.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
@@ -35,7 +37,7 @@ constexpr const char* kRifleFile = R"({
 class AnimationContent : public testing::Test {
 protected:
     void SetUp() override {
-        anim::RegisterComponents();
+        anim::RegisterComponents(engine::ComponentRegistry::Global());
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -51,7 +53,7 @@ protected:
         return SceneLoader::Check(world, scene, "scene.json");
     }
 
-    World world;
+    test_support::InstalledWorld world;
     fs::path folder = fs::temp_directory_path() / ("anim_content_" + std::to_string(::getpid()));
 };
 

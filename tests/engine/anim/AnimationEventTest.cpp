@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "tests/InstalledWorld.h"
 #include "AnimTestSupport.h"
 #include "engine/anim/Animation.h"
 
@@ -26,7 +27,7 @@ protected:
         return fmt::format(R"({{"name": "Clip", "length": 1, "wrapMode": "{}", "events": {}}})", wrapMode, events);
     }
 
-    World world;
+    test_support::InstalledWorld world;
     GameObject& rifle = world.CreateObject("Rifle");
     Listener& ears = rifle.AddComponent<Listener>();
 };

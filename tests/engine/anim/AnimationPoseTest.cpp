@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "AnimTestSupport.h"
 #include "engine/anim/Animation.h"
 
@@ -56,7 +57,7 @@ protected:
         });
     }
 
-    World world;
+    test_support::InstalledWorld world;
     GameObject& gun = world.CreateObject("Gun");
     GameObject& rifle = world.CreateObject("Rifle", &gun.transform());
     GameObject& bolt = world.CreateObject("Bolt", &rifle.transform());

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "tests/InstalledWorld.h"
 #include "AnimTestSupport.h"
 #include "engine/anim/Animation.h"
 
@@ -32,7 +33,7 @@ protected:
     }
     float BoltZ() const { return bolt.transform().localPosition().z; }
 
-    World world;
+    test_support::InstalledWorld world;
     GameObject& rifle = world.CreateObject("Rifle");
     GameObject& bolt = world.CreateObject("Bolt", &rifle.transform());
 };

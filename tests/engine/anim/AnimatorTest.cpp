@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "AnimTestSupport.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -44,7 +45,7 @@ protected:
         });
     }
 
-    World world;
+    test_support::InstalledWorld world;
     GameObject& dog = world.CreateObject("Dog");
     std::vector<std::string> log;
 };

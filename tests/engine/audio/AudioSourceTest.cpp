@@ -1,3 +1,4 @@
+#include "tests/InstalledWorld.h"
 #include "engine/audio/AudioSource.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +22,7 @@ protected:
     AudioSourceTest() {
         auto backend = std::make_unique<NullAudio>();
         audio_ = backend.get();
-        world_.AddSystem<AudioSystem>(world_, std::move(backend));
+        engine::InstallModules(world_, {.audio = std::move(backend)});
         ClipSynthesizer::AddAll(world_.assets());
     }
 
@@ -43,7 +44,7 @@ protected:
         for (double t = 0; t < seconds; t += kFrame) world_.Tick(kFrame);
     }
 
-    World world_;
+    engine::World world_;
     NullAudio* audio_ = nullptr;
 };
 
@@ -244,16 +245,13 @@ TEST_F(AudioSourceTest, FirstEnabledListenerHears) {
     EXPECT_NEAR(glm::dot(audio_->listenerRotation(), math::Euler(0, 90, 0)), 1.0f, 1e-5f);
 }
 
-TEST(AudioSystemTest, InstallsASilentSystemWhenTheHostDidNot) {
-    World world;
-    ASSERT_EQ(world.GetSystem<AudioSystem>(), nullptr);
+TEST(AudioSystemTest, TheHostsDefaultIsASilentDeviceThatStillPlays) {
+    test_support::InstalledWorld world;
     auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
     source.clip = ClipSynthesizer::Make("click");
     source.Play();
 
-    AudioSystem* system = world.GetSystem<AudioSystem>();
-    ASSERT_NE(system, nullptr);
-    auto* audio = dynamic_cast<NullAudio*>(&system->backend());
+    auto* audio = dynamic_cast<NullAudio*>(&AudioSystem::Of(world).backend());
     ASSERT_NE(audio, nullptr);
     ASSERT_EQ(audio->played().size(), 1u);
     EXPECT_EQ(audio->played()[0].clip, "click");
@@ -263,7 +261,7 @@ class AudioSceneFileTest : public AudioSourceTest {
 protected:
     AudioSceneFileTest() {
         static const bool registered = [] {
-            AudioSystem::RegisterComponents(ComponentRegistry::Global());
+            engine::audio::RegisterComponents(ComponentRegistry::Global());
             return true;
         }();
         (void)registered;

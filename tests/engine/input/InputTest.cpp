@@ -1,3 +1,4 @@
+#include "tests/InstalledWorld.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using engine::Vec2;
 constexpr double kFrame = 1.0 / 60.0;
 
 struct InputTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     Input& input = Input::Of(world);
     void Frame() { world.Tick(kFrame); }
 };

@@ -1,3 +1,4 @@
+#include "tests/InstalledWorld.h"
 #include "engine/input/TouchAreas.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using engine::Rect;
 using engine::Vec2;
 
 struct TouchAreasTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     Input& input = Input::Of(world);
     engine::TouchAreas& areas = input.touchAreas();
     void Frame() { world.Tick(1.0 / 60); }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -162,7 +163,7 @@ TEST(GltfImport, TrianglesStayOutwardAfterTheMirrorAndWeightsAddUpToOne) {
 TEST(GltfImport, SkinnedVerticesFollowTheirBones) {
     auto model = Fixture().Import();
     ASSERT_TRUE(model);
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& probe = model->Instantiate(world);
     probe.transform().SetPosition({10, 0, 0});
     auto* skin = probe.transform().Find("Armature/Skin")->gameObject().GetComponent<engine::SkinnedMeshRenderer>();
@@ -204,7 +205,7 @@ TEST(GltfImport, ClipsStartAtTheirFirstKeyWithSettingsFromExtras) {
 TEST(GltfImport, AnImportedClipPlaysOnTheModelsObjects) {
     auto model = Fixture().Import();
     ASSERT_TRUE(model);
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& probe = model->Instantiate(world);
     auto component = std::make_unique<engine::Animation>();
     component->clips = {model->clips[0]};

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -51,7 +52,7 @@ struct NavLevel {
 
     static float Flat(const Vec3& a, const Vec3& b) { return math::Distance(Vec3(a.x, 0, a.z), Vec3(b.x, 0, b.z)); }
 
-    World world;
+    test_support::InstalledWorld world;
     GameObject& level;
     NavMeshSurface* surface = nullptr;
 };

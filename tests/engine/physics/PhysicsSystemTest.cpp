@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -60,15 +61,13 @@ protected:
     std::optional<RaycastHit> Down(float x, float z) { return Physics::Raycast(world, {x, 200, z}, {0, -1, 0}, 400); }
     std::optional<RaycastHit> Forward(const Vec3& origin) { return Physics::Raycast(world, origin, {0, 0, 1}, 100); }
 
-    World world;
+    test_support::InstalledWorld world;
 };
 
-TEST_F(PhysicsSystemTest, TheSystemInstallsItselfWithTheFirstCollider) {
-    EXPECT_EQ(world.GetSystem<PhysicsSystem>(), nullptr);
+TEST_F(PhysicsSystemTest, RaysHitTheFirstCollider) {
     EXPECT_FALSE(Down(0, 0));
     EXPECT_EQ(Physics::gravity(world), Vec3(0, -9.81f, 0));
     Ground();
-    ASSERT_NE(world.GetSystem<PhysicsSystem>(), nullptr);
     const auto hit = Down(3, 4);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject().name(), "Ground");
@@ -310,7 +309,7 @@ TEST_F(PhysicsSystemTest, CallbacksMayRemoveObjects) {
     for (const Case c : {Case{Remover::How::DestroyOtherNow, 2, false},  // each ball at its first report
                          Case{Remover::How::DestroyOtherAtEndOfFrame, 4, false},
                          Case{Remover::How::DeactivateSelf, 2, true}}) {  // each zone hears once, then hides
-        World fresh;
+        test_support::InstalledWorld fresh;
         auto zoneAt = [&](const char* name, float x) -> Remover& {
             GameObject& zone = fresh.CreateObject(name);
             zone.transform().SetPosition({x, 0, 0});
@@ -345,7 +344,7 @@ TEST_F(PhysicsSystemTest, CallbacksMayRemoveObjects) {
 }
 
 TEST_F(PhysicsSystemTest, SceneFilesFillThePhysicsFields) {
-    PhysicsSystem::RegisterComponents(ComponentRegistry::Global());
+    engine::physics::RegisterComponents(ComponentRegistry::Global());
     auto mesh = std::make_shared<TriangleMesh>();
     mesh->name = "ramp";
     mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};

@@ -1,6 +1,7 @@
 // SDL events into input and host actions, with hand-made events (no window needed).
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
@@ -12,7 +13,7 @@ using engine::Vec2;
 namespace {
 
 struct PumpFixture : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::Input& input = engine::Input::Of(world);
     engine::EventPump pump{input};
 

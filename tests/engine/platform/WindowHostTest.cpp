@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -52,7 +53,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    engine::World world_;
+    test_support::InstalledWorld world_;
     std::unique_ptr<engine::WindowHost> host_;
     Probe* probe_ = nullptr;
     std::vector<std::string> opened_;

@@ -1,6 +1,7 @@
 // Camera fields and screen queries without any GL.
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorFilter.h"
@@ -22,7 +23,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
 }
 
 struct CameraFixture : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& object = world.CreateObject("FPSCamera");
     Camera& camera = object.AddComponent<Camera>();
 };

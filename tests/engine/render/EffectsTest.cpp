@@ -1,6 +1,7 @@
 // Trails and particles over game time, headless.
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,7 +12,7 @@ using engine::TrailRenderer;
 using engine::Vec3;
 
 TEST(TrailRenderer, DropsPointsAsTheObjectMovesAndForgetsThemAfterItsTime) {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& bullet = world.CreateObject("Bullet");
     auto& trail = bullet.AddComponent<TrailRenderer>();
     trail.time = 0.5f;
@@ -31,7 +32,7 @@ TEST(TrailRenderer, DropsPointsAsTheObjectMovesAndForgetsThemAfterItsTime) {
 }
 
 TEST(TrailRenderer, DrawsFromTheOldestPointToTheObjectAndRestartsWhenEnabled) {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& bullet = world.CreateObject("Bullet");
     auto& trail = bullet.AddComponent<TrailRenderer>();
     trail.time = 10;
@@ -62,7 +63,7 @@ TEST(TrailRenderer, DrawsFromTheOldestPointToTheObjectAndRestartsWhenEnabled) {
 namespace {
 
 struct ParticleFixture : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& object = world.CreateObject("Glow");
     ParticleSystem* Make(bool playOnAwake) {
         object.SetActive(false);

@@ -1,6 +1,7 @@
 // What a world puts into its frame, headless.
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorFilter.h"
@@ -22,7 +23,7 @@ using engine::MeshRenderer;
 namespace {
 
 struct FrameFixture : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::FrameBuilder builder;
 
     const engine::RenderFrame& Build() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "tests/InstalledWorld.h"
 #include "GlFixture.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         GlFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        world_ = std::make_unique<engine::World>();
+        world_ = std::make_unique<test_support::InstalledWorld>();
         world_->screen().SetSize({static_cast<float>(frame_.width), static_cast<float>(frame_.height)});
         engine::UiSystem::Of(*world_);
         world_->AddSystem<engine::RenderSystem>(*world_, renderer_.get());

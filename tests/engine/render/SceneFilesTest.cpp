@@ -4,6 +4,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "tests/InstalledWorld.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -38,8 +40,8 @@ std::string Joined(const std::vector<std::string>& errors) {
 } // namespace
 
 TEST(RenderSceneFiles, ComponentsReadTheirFieldsAndMaterialsByName) {
-    engine::render::RegisterComponents();
-    engine::World world;
+    engine::render::RegisterComponents(engine::ComponentRegistry::Global());
+    test_support::InstalledWorld world;
     auto glow = std::make_shared<engine::Material>();
     glow->name = "Glow";
     world.assets().Add<engine::Material>("Glow", glow);
@@ -75,8 +77,8 @@ TEST(RenderSceneFiles, ComponentsReadTheirFieldsAndMaterialsByName) {
 }
 
 TEST(RenderSceneFiles, ErrorsNameTheObjectAndTheField) {
-    engine::render::RegisterComponents();
-    engine::World world;
+    engine::render::RegisterComponents(engine::ComponentRegistry::Global());
+    test_support::InstalledWorld world;
     const struct {
         const char* json;
         const char* expected;
@@ -109,7 +111,7 @@ TEST(RenderAssets, LoadsTexturesSpritesAndMaterialsAndNamesBadFiles) {
     content.Write("materials/Bad.json", R"({"color": [1, 0]})");
     content.Write("materials/Typo.json", R"({"texture": "Bork"})");
 
-    engine::World world;
+    test_support::InstalledWorld world;
     const std::vector<std::string> errors = engine::LoadRenderAssets(world, content.root);
     ASSERT_EQ(errors.size(), 3u) << Joined(errors);
     EXPECT_NE(Joined(errors).find("Broken.png"), std::string::npos);
@@ -129,7 +131,7 @@ TEST(RenderAssets, TextsWithoutAFontUseTheContentsDefaultFontElseTheSystems) {
     if (!engine::Font::Default()) GTEST_SKIP() << "the system font is not installed";
     ContentFolder content;
     {
-        engine::World world;
+        test_support::InstalledWorld world;
         ASSERT_EQ(Joined(engine::LoadRenderAssets(world, content.root)), "");
         const auto font = world.assets().Find<engine::Font>(engine::Font::kDefaultName);
         ASSERT_NE(font, nullptr);
@@ -137,7 +139,7 @@ TEST(RenderAssets, TextsWithoutAFontUseTheContentsDefaultFontElseTheSystems) {
     }
     std::filesystem::create_directories(content.root / "fonts");
     std::filesystem::copy_file(engine::Font::kSystemFile, content.root / "fonts" / "Default.ttf");
-    engine::World world;
+    test_support::InstalledWorld world;
     ASSERT_EQ(Joined(engine::LoadRenderAssets(world, content.root)), "");
     const auto font = world.assets().Find<engine::Font>(engine::Font::kDefaultName);
     ASSERT_NE(font, nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Button.h"
@@ -35,7 +36,7 @@ struct Picker : engine::Component {
 };
 
 void Register() {
-    engine::ui::RegisterComponents();
+    engine::ui::RegisterComponents(engine::ComponentRegistry::Global());
     engine::ComponentRegistry::Global().Add<Picker>("Picker");
 }
 
@@ -51,7 +52,7 @@ Json SceneWith(const std::string& calls) {
 
 TEST(ButtonCalls, AClickMakesTheScenesCallsInOrderThenTheCodeListeners) {
     Register();
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::SceneLoader::Build(world, SceneWith(R"js([
         {"target": "/Menu", "call": "Picker.Pick", "argument": 2},
         {"target": "/Menu", "call": "Picker.Open"},
@@ -80,7 +81,7 @@ TEST(ButtonCalls, AClickMakesTheScenesCallsInOrderThenTheCodeListeners) {
 
 TEST(ButtonCalls, BadBindingsAreLoadErrorsNamingTheButtonAndTheFault) {
     Register();
-    engine::World world;
+    test_support::InstalledWorld world;
     struct Case {
         const char* calls;
         const char* says;

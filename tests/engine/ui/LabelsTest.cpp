@@ -1,3 +1,4 @@
+#include "tests/InstalledWorld.h"
 #include "engine/ui/Labels.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ struct ScoreLabel : engine::Behaviour {
 };
 
 TEST(Labels, LastOneFrameAndKeepTheirRectTextAndStyle) {
-    engine::World world;
+    test_support::InstalledWorld world;
     auto& label = world.CreateObject("Score").AddComponent<ScoreLabel>();
     world.Tick(1.0 / 60);
     world.Tick(1.0 / 60);

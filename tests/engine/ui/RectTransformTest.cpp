@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/InstalledWorld.h"
 #include "UiFixture.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST(CanvasScale, EachModeGivesItsFactor) {
         {Mode::ConstantPixelSize, 0, {2560, 720}, 3},
     };
     for (const Case& c : cases) {
-        engine::World world;
+        test_support::InstalledWorld world;
         auto& canvas = world.CreateObject("Canvas").AddComponent<engine::Canvas>();
         canvas.scaleMode = c.mode;
         canvas.matchWidthOrHeight = c.match;
@@ -155,7 +156,7 @@ TEST_F(RectTransforms, TheQuadTurnsAboutEachLevelsPivot) {
 }
 
 TEST(RectTransformWithoutCanvas, LaysOutOnTheWholeScreenAtScaleOne) {
-    engine::World world;
+    test_support::InstalledWorld world;
     auto& rect = world.CreateObject("Loose").AddComponent<RectTransform>();
     rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
     rect.sizeDelta = {10, 10};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -44,8 +46,8 @@ const char* kHud = R"js([
 ])js";
 
 TEST(UiSceneFiles, WidgetsAreBuiltFromSceneDataByTheirRegisteredNames) {
-    engine::ui::RegisterComponents();
-    engine::World world;
+    engine::ui::RegisterComponents(engine::ComponentRegistry::Global());
+    test_support::InstalledWorld world;
     engine::SceneLoader::Build(world, Json::parse(kHud));
 
     const auto* canvas = world.Find("HUD")->GetComponent<engine::Canvas>();
@@ -84,8 +86,8 @@ TEST(UiSceneFiles, WidgetsAreBuiltFromSceneDataByTheirRegisteredNames) {
 }
 
 TEST(UiSceneFiles, BadWidgetDataNamesTheObjectAndField) {
-    engine::ui::RegisterComponents();
-    engine::World world;
+    engine::ui::RegisterComponents(engine::ComponentRegistry::Global());
+    test_support::InstalledWorld world;
     const Json bad = Json::parse(R"js([{ "name": "HUD", "children": [
         { "name": "Bar", "components": [ { "type": "Image", "fillAmount": "full" } ] } ] }])js");
     try {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,7 +15,7 @@
 #include "engine/ui/UiSystem.h"
 
 struct UiFixture : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::UiSystem& ui = engine::UiSystem::Of(world);
     engine::GameObject& canvas = MakeCanvas("Canvas", 0);
 

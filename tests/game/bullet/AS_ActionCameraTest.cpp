@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "tests/InstalledWorld.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "game/bullet/AS_ActionCamera.h"
@@ -17,7 +18,7 @@ namespace {
 using targets::kFrame;
 
 struct AS_ActionCameraTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& mainObject = world.CreateObject("Main");
     engine::Camera& mainCamera = mainObject.AddComponent<engine::Camera>();
     engine::AudioListener& mainListener = mainObject.AddComponent<engine::AudioListener>();
@@ -225,7 +226,7 @@ TEST_F(WallFixture, TheCameraKeepsAUnitAboveTheGround) {
 }
 
 struct BaseReactions : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& holder = world.CreateObject("Detector");
     game::TimeManager& time = holder.AddComponent<game::TimeManager>();
     game::bulletDetector& detector = holder.AddComponent<game::bulletDetector>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/InstalledWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "game/bullet/follow.h"
@@ -13,7 +14,7 @@ using targets::kAimHeight;
 using targets::kFrame;
 
 struct AS_BulletTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
 
     /// Ticks until the bullet is gone or `seconds` of game time passed; returns the frames run.
     int RunUntilGone(const engine::Ref<engine::GameObject>& shot, double seconds) {

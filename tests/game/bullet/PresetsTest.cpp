@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/InstalledWorld.h"
 #include "engine/render/Camera.h"
 #include "game/bullet/AP_BulletFollowPreset.h"
 #include "game/bullet/AP_BulletFollowPreset1.h"
@@ -27,7 +28,7 @@ using targets::kFrame;
 /// The action camera (another system owns time), the slow-motion holder, the player's camera, a
 /// bullet at the origin facing +Z and a person whose head is 30 ahead; one preset under test.
 struct PresetRig {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::Camera& playerCamera = world.CreateObject("PlayerCamera").AddComponent<engine::Camera>();
     engine::GameObject& cameraObject = world.CreateObject("ActionCamera");
     engine::Camera& ownCamera = cameraObject.AddComponent<engine::Camera>();

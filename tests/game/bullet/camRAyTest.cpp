@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,7 +21,7 @@ using targets::kFrame;
 /// The player's view at the origin looking along +Z at aim height, with the aim ray, the aim dot
 /// (with its animator) and the two texts.
 struct AimFixture {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& view = world.CreateObject("View");
     engine::Image& dot = world.CreateObject("AimDot").AddComponent<engine::Image>();
     engine::Animator& dotAnimator = dot.gameObject().AddComponent<engine::Animator>();

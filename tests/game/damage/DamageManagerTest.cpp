@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/RaycastHit.h"
@@ -40,7 +41,7 @@ std::shared_ptr<engine::Template> DeadBody(const std::string& name) {
 }
 
 struct DamageTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::MemoryStore store;
     engine::GameObject* screenObject = nullptr;
     game::GamePlay_UI_Handler* screen = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,7 +34,7 @@ std::shared_ptr<engine::AudioClip> Sound(const char* name) {
 }
 
 struct HitZonesTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     game::AS_Bullet& bullet = targets::MakeBullet(world, {0, 0, 0});
 
     HitZonesTest() { bullet.pointShoot = {0, 0, 0}; }

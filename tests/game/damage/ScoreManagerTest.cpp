@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/UiSystem.h"
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ScoreManagerPoints,
                                            ScoreCase{10, 1500, 151 * 10 * 5}, ScoreCase{10, 1501, 151 * 10 * 10}));
 
 struct ScoreManagerTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     game::ScoreManager& scores = world.CreateObject("Score").AddComponent<game::ScoreManager>();
 
     std::vector<std::string> LabelTexts() {

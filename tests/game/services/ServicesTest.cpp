@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "tests/InstalledWorld.h"
 #include "game/services/AdIconHolder.h"
 #include "game/services/Advertising.h"
 #include "game/services/CustomAnalytics.h"
@@ -51,7 +52,7 @@ TEST(CustomAnalytics, TagsEachEventWithTheSlotAndTheGameTime) {
 }
 
 TEST(CustomAnalytics, WithoutAnAnalyticsServiceOnlyTheLinesAreWritten) {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::MemoryStore store;
     std::vector<std::string> log;
     world.log().AddSink([&](std::string_view line) { log.emplace_back(line); });
@@ -155,7 +156,7 @@ TEST(Advertising, HidingTheIconAdvertHidesTheScreensHolderIconAndIsSkippedWithou
 }
 
 TEST(Advertising, WithoutAnAdvertisingServiceNothingOpens) {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::MemoryStore store;
     std::vector<std::string> opened;
     world.SetUrlOpener([&](std::string_view address) { opened.emplace_back(address); });

@@ -1,5 +1,5 @@
 #pragma once
-// A headless game for tests: a world with silent audio and the interface, an in-memory store, an
+// A headless game for tests: a world with the engine's modules (silent audio), an in-memory store, an
 // in-memory analytics service and the null advertising service, installed as the game's services.
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/RegisterComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudio.h"
@@ -29,8 +30,6 @@ class TestGame {
 public:
     TestGame() {
         RegisterAllComponents();
-        world.AddSystem<engine::AudioSystem>(world, std::make_unique<engine::NullAudio>());
-        engine::UiSystem::Of(world);
         world.log().AddSink([this](std::string_view line) { log.emplace_back(line); });
         Services::Install(world, store, &analytics, &advertising);
     }
@@ -75,7 +74,7 @@ public:
     AnalyticsService analytics;
     NullAdvertising advertising;
     std::vector<std::string> log;
-    engine::World world;  // last: removed first, while the services still exist
+    test_support::InstalledWorld world;  // last: removed first, while the services still exist
 };
 
 } // namespace game::test

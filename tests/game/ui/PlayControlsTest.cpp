@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -28,7 +29,7 @@ const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) 
 
 struct PlayScreen : ::testing::Test {
     engine::MemoryStore store;
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::UiSystem& ui = engine::UiSystem::Of(world);
 
     PlayScreen() {

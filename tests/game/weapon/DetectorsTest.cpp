@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/InstalledWorld.h"
 #include "engine/store/MemoryStore.h"
 #include "game/bullet/follow.h"
 #include "game/damage/Hit_Normal.h"
@@ -27,7 +28,7 @@ using targets::kFrame;
 /// A bullet at the origin, at aim height, facing +Z, for the detectors to ride; the slow-motion
 /// holder; the gameplay screen with its hit texts; the bullet camera on.
 struct DetectorRig {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::MemoryStore store;
     engine::GameObject& holder = world.CreateObject("Player");
     game::TimeManager& time = holder.AddComponent<game::TimeManager>();
@@ -224,7 +225,7 @@ TEST(Detectors, TheApproachAndCloseDetectorsSlowTimeOnTheirOwnRangesOnlyWhileThe
 }
 
 TEST(Detectors, TheBulletModelSpinsInGameTimeAndFireOnCreatesAnUnturnedCopy) {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& model = world.CreateObject("Model");
     model.AddComponent<game::bulletRotate>();
     world.time().SetTimeScale(0.1f);

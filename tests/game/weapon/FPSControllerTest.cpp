@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 struct FPSControllerTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& player = world.CreateObject("Player");
     engine::GameObject& view = world.CreateObject("FPSCamera", &player.transform());
     engine::Camera& camera = view.AddComponent<engine::Camera>();
@@ -155,7 +156,7 @@ TEST_F(FPSControllerTest, ForcedRollTurnsTheViewCameraAtOnceAndDecays) {
 }
 
 struct WalkingFixture : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& ground = world.CreateObject("Ground");
     engine::GameObject& player = world.CreateObject("Player");
     engine::GameObject& view = world.CreateObject("FPSCamera", &player.transform());

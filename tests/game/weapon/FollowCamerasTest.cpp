@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +21,7 @@ constexpr double kFrame = 1.0 / 60;
 // ---- Zoom gauge ------------------------------------------------------------------------------------
 
 TEST(ZoomGauge, FillsHalfTheCircleAndTurnsTheKnobBy180AtFullValue) {
-    engine::World world;
+    test_support::InstalledWorld world;
     auto& gauge = world.CreateObject("Gauge").AddComponent<game::CurveSlider>();
     auto& arc = world.CreateObject("Arc").AddComponent<engine::Image>();
     auto& knob = world.CreateObject("Knob").AddComponent<engine::RectTransform>();
@@ -90,7 +91,7 @@ TEST_F(ChaseTest, WithoutATargetItTakesOnlyTheCurrentBulletsMarkerAndWaitsWhileT
 }
 
 TEST(FollowCameraRig, AFollowCameraWithoutAChaseIsReportedOnce) {
-    engine::World world;
+    test_support::InstalledWorld world;
     std::vector<std::string> lines;
     world.log().AddSink([&](std::string_view line) { lines.emplace_back(line); });
     auto& follow = world.CreateObject("FollowCamera").AddComponent<engine::Camera>();
@@ -115,7 +116,7 @@ TEST(PinnedCamera, FollowsItsTargetWithAnOffsetInWorldOrTheTargetsOwnFrame) {
         {game::CameraFollowRotate::Space::World, false, {10, 1, 3}},
     };
     for (const Case& c : cases) {
-        engine::World world;
+        test_support::InstalledWorld world;
         engine::GameObject& target = world.CreateObject("Target");
         target.transform().SetPositionAndRotation({10, 0, 0}, engine::math::Euler(0, 90, 0));
         target.transform().SetLocalScale({2, 2, 2});
@@ -134,7 +135,7 @@ TEST(PinnedCamera, FollowsItsTargetWithAnOffsetInWorldOrTheTargetsOwnFrame) {
 }
 
 TEST(PinnedCamera, WithoutATargetItWarnsOnceAndStaysPut) {
-    engine::World world;
+    test_support::InstalledWorld world;
     std::vector<std::string> lines;
     world.log().AddSink([&](std::string_view line) { lines.emplace_back(line); });
     engine::GameObject& camera = world.CreateObject("AnimalCamera");
@@ -153,7 +154,7 @@ TEST(SelfRemovingCamera, SwitchesItselfOffTwoAndAHalfGameSecondsAfterItStarts) {
         double realSeconds;
     };
     for (Case c : {Case{1, 2.5}, Case{0.01f, 250}}) {
-        engine::World world;
+        test_support::InstalledWorld world;
         world.time().SetTimeScale(c.scale);
         engine::GameObject& camera = world.CreateObject("OpeningCamera");
         camera.AddComponent<game::camoff>();
@@ -165,7 +166,7 @@ TEST(SelfRemovingCamera, SwitchesItselfOffTwoAndAHalfGameSecondsAfterItStarts) {
     }
 
     // Going with another object, it also switches off as soon as that one is hidden.
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject& panel = world.CreateObject("Briefing");
     engine::GameObject& camera = world.CreateObject("OpeningCamera");
     camera.AddComponent<game::camoff>().goesWith = &panel;

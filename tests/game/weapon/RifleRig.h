@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/InstalledWorld.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -67,7 +68,7 @@ inline std::shared_ptr<engine::Template> BulletTemplate(bool gravity = false) {
 }
 
 struct RifleRig {
-    engine::World world;
+    test_support::InstalledWorld world;
     engine::GameObject* player = nullptr;
     engine::GameObject* mainView = nullptr;
     engine::GameObject* gunView = nullptr;

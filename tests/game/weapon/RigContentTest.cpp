@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tests/InstalledWorld.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
@@ -35,7 +36,7 @@ const std::filesystem::path kContent = std::filesystem::path(SNIPER_SOURCE_DIR) 
 
 TEST(RigContent, AComponentWithoutARequiredReferenceIsReportedWithFileObjectAndField) {
     game::RegisterAllComponents();
-    engine::World world;
+    test_support::InstalledWorld world;
     const engine::Json scene = {{"objects", {{{"name", "Rifle"}, {"components", {{{"type", "Gun"}}}}}}}};
     const std::string error = engine::SceneLoader::Check(world, scene, "rig.json");
     EXPECT_NE(error.find("rig.json: /Rifle: Gun.crossHairOwnUse: required, but missing"), std::string::npos) << error;
@@ -43,7 +44,7 @@ TEST(RigContent, AComponentWithoutARequiredReferenceIsReportedWithFileObjectAndF
 
 struct GamePlayScene : ::testing::Test {
     engine::MemoryStore store;
-    engine::World world;
+    test_support::InstalledWorld world;
 
     GamePlayScene() {
         game::RegisterAllComponents();

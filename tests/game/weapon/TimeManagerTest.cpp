@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "game/state/GlobalScripts.h"
 #include "game/weapon/TimeManager.h"
@@ -7,7 +8,7 @@
 namespace {
 
 struct TimeManagerTest : ::testing::Test {
-    engine::World world;
+    test_support::InstalledWorld world;
     game::TimeManager& manager = world.CreateObject("Time").AddComponent<game::TimeManager>();
 
     TimeManagerTest() { game::GlobalScripts::GameStarted = true; }
