@@ -21,3 +21,10 @@ cmake --preset asan >/dev/null
 phase "asan build" cmake --build --preset asan
 phase "asan tests" ctest --preset asan -LE fuzz "$@"
 phase "fuzz" ctest --preset asan -L fuzz "$@"
+# The browser build and its tests: each bundled scenario under Node against the native stream,
+# the page in headless Chromium. Left out only when asked (SNIPER_SKIP_WEB=1), and said so.
+if [ "${SNIPER_SKIP_WEB:-0}" = 1 ]; then
+  echo "test.sh: the web job is skipped (SNIPER_SKIP_WEB=1)"
+else
+  SNIPER_NATIVE="$PWD/build/ci/app/sniper" phase "web" scripts/test_web.sh
+fi

@@ -1,4 +1,9 @@
-# How each library is found on Debian 12 (see scripts/setup.sh for the packages).
+# How each library is found on Debian 12 (see scripts/setup.sh for the packages); the browser build
+# has its own (scripts/setup_web.sh).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
@@ -9,6 +14,8 @@ find_package(OpenAL REQUIRED)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+add_library(sniper_gl INTERFACE)
+target_link_libraries(sniper_gl INTERFACE PkgConfig::EPOXY)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # tinygltf: no CMake config or .pc file. The header includes <stb_image.h>, so the stb folder
 # goes on the include path; the library holds the implementation (do not define

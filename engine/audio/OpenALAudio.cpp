@@ -2,7 +2,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// The browser's OpenAL (over Web Audio) has no extension header and no device pause: the pause
+// functions are looked up by name and found absent.
+using LPALCDEVICEPAUSESOFT = void (*)(ALCdevice* device);
+using LPALCDEVICERESUMESOFT = void (*)(ALCdevice* device);
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -13,7 +13,7 @@
 // sequences once per frame, after the frame steps. A sequence ends when it returns, when its
 // behaviour is removed, or when its object is deactivated.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

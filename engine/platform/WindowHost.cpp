@@ -35,10 +35,12 @@ Result<std::unique_ptr<WindowHost>> WindowHost::Create(World& world, const Windo
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Result<std::unique_ptr<GlContext>> context = GlContext::Create(options.window);
     if (!context) return R::Failure(context.error());
-    Result<std::unique_ptr<Renderer>> renderer = Renderer::Create();
+    // Phones and browsers give OpenGL ES contexts, whose shaders need the ES header.
+    Result<std::unique_ptr<Renderer>> renderer = Renderer::Create(options.window.openGlEs ? kGlslEsHeader : kGlslHeader);
     if (!renderer) return R::Failure(renderer.error());
     std::unique_ptr<WindowHost> host(new WindowHost(world, std::move(context.value()), std::move(renderer.value())));
 
+    host->paceFrames_ = options.paceFrames;
     Input::Of(world).SetMouseActsAsFinger(options.mouseActsAsFinger);
     // Pads plugged in before this point are reported as added by the first event pump.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -82,6 +84,7 @@ bool WindowHost::RunFrame() {
         running_ = false;
         return false;
     }
+    if (!paceFrames_) return true;
     const double wait = pacer_.WaitAfterFrame(SteadySeconds(), world_->time().targetFrameRate());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     return true;

@@ -34,6 +34,9 @@ struct WindowHostOptions {
     GlContextOptions window{.title = "sniper", .visible = true};
     /// The mouse also acts as a finger (desktop). Off on touch screens.
     bool mouseActsAsFinger = true;
+    /// Waits after each frame to keep the world's target frame rate. Off where something else
+    /// paces the frames and no frame may block (a browser's frame loop).
+    bool paceFrames = true;
     /// Opens an address; by default the system's browser (SDL_OpenURL). Tests replace it.
     std::function<void(std::string_view)> openUrl;
 };
@@ -87,6 +90,7 @@ private:
     std::string screenshotError_;
     bool running_ = true;
     bool mouseCaptured_ = false;
+    bool paceFrames_ = true;
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/GlContext.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <SDL.h>
 #include <fmt/format.h>

@@ -1,9 +1,10 @@
 #include "engine/render/GpuCache.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -54,13 +55,15 @@ void Upload(GpuTexture& gpu, const Texture& texture) {
     if (!gpu.texture) glGenTextures(1, &gpu.texture);
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool alpha = texture.format() == Texture::Format::Alpha8;
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture.width(), texture.height(), 0, alpha ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture.pixels().data());
-    if (alpha) {
-        // Coverage pages draw as white with the stored coverage as alpha.
-        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    if (texture.format() == Texture::Format::Alpha8) {
+        // Coverage pages draw as white with the stored coverage as alpha. They go up as RGBA, not
+        // as one channel swizzled: WebGL 2 has no texture swizzle.
+        std::vector<std::uint8_t> rgba(texture.pixels().size() * 4, 255);
+        for (std::size_t i = 0; i < texture.pixels().size(); ++i) rgba[i * 4 + 3] = texture.pixels()[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.pixels().data());
     }
     const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
     const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

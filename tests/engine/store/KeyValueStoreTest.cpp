@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/SyncedStore.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,12 @@ struct SqliteStoreMaker {
         return std::make_unique<SqliteStore>(folder);
     }
 };
+// The browser's store: the on-disk store with a copy started after each write.
+struct SyncedStoreMaker {
+    static std::unique_ptr<KeyValueStore> Make(const std::filesystem::path& folder) {
+        return std::make_unique<SyncedStore>(std::make_unique<SqliteStore>(folder), [] {});
+    }
+};
 
 template <class Maker>
 class KeyValueStoreTest : public testing::Test {
@@ -32,12 +39,13 @@ protected:
     std::unique_ptr<KeyValueStore> store_ = Maker::Make(folder_.path());
 };
 
-using Makers = testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
+using Makers = testing::Types<MemoryStoreMaker, SqliteStoreMaker, SyncedStoreMaker>;
 class MakerNames {
 public:
     template <class T>
     static std::string GetName(int) {
-        return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";
+        if (std::is_same_v<T, MemoryStoreMaker>) return "Memory";
+        return std::is_same_v<T, SqliteStoreMaker> ? "Sqlite" : "Synced";
     }
 };
 TYPED_TEST_SUITE(KeyValueStoreTest, Makers, MakerNames);
@@ -109,6 +117,23 @@ TYPED_TEST(KeyValueStoreTest, ObserverSeesEachWriteAfterItLanded) {
     store.SetWriteObserver({});
     store.SetInt("Gun2", 1);
     EXPECT_EQ(seen.size(), 3u);
+}
+
+// Each sync starts once the write is in the file: a second store opened on the folder in the
+// hook already reads it. Reads start no sync.
+TEST(SyncedStoreTest, SyncsAfterEachWriteHasReachedTheFile) {
+    testing_support::TempFolder folder;
+    std::vector<std::string> seenInFile;
+    SyncedStore store(std::make_unique<SqliteStore>(folder.path()), [&] {
+        SqliteStore reader(folder.path());
+        seenInFile.push_back(std::to_string(reader.GetInt("Coins", -1)));
+    });
+    store.SetInt("Coins", 10);
+    EXPECT_EQ(store.GetInt("Coins"), 10);
+    EXPECT_TRUE(store.HasKey("Coins"));
+    store.SetInt("Coins", 25);
+    store.DeleteKey("Coins");
+    EXPECT_EQ(seenInFile, (std::vector<std::string>{"10", "25", "-1"}));
 }
 
 } // namespace
