@@ -60,6 +60,10 @@ public:
     /// Also writes each entry to `file` as one JSON line. Throws std::runtime_error naming the
     /// file when it cannot be created.
     void WriteTo(const std::filesystem::path& file);
+    /// Hands the lines written so far to the file (for a file read while the run goes on).
+    void Flush() {
+        if (out_.is_open()) out_.flush();
+    }
     /// Flushes and closes the file. Throws std::runtime_error naming the file and the cause when
     /// any line could not be written (a full disk): a run whose stream was lost must not pass.
     void CloseFile();

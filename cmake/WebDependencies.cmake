@@ -12,6 +12,8 @@ include(${SNIPER_WEB_PATHS})
 
 # Everything is compiled with wasm exceptions (the loader and the store throw), one thread.
 add_compile_options(-fwasm-exceptions)
+# Coroutines come from <experimental/coroutine> in this libc++ (engine/core/Coroutine.h).
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fwasm-exceptions)
 
 add_library(sniper_web_headers INTERFACE)

@@ -3,6 +3,8 @@
 // page is hidden); the content and the font are preloaded into the page's files; the window host
 // draws with WebGL 2 and the browser runs the frames. The page (index.html) shows the loading
 // bar until the first frame and any failure said here.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,12 +12,15 @@
 #include <string>
 
 #include "app/EventRecorder.h"
+#include "app/FieldPath.h"
 #include "app/GameHost.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/WindowHost.h"
 #include "engine/platform/web/BrowserFrameLoop.h"
 #include "engine/platform/web/PersistentFolder.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/SyncedStore.h"
+#include "engine/ui/UiSystem.h"
 
 // In page/page.js.
 extern "C" {
@@ -48,6 +53,7 @@ void Fail(const std::string& message) {
 
 bool Frame() {
     const bool more = g_page->window->RunFrame();
+    g_page->events->Flush();
     if (!g_page->shown) {
         g_page->shown = true;
         sniper_page_first_frame();
@@ -90,6 +96,42 @@ void Start(const char* folderError) {
 }
 
 } // namespace
+
+// For the page's tests, which tap and read as a player would but need to know where things are.
+extern "C" {
+
+/// Where the centre of the active widget at `path` is, as a fraction of the screen's width
+/// (`axis` 0) or height (`axis` 1, downwards); -1 when there is no such active widget.
+EMSCRIPTEN_KEEPALIVE double sniper_page_widget_centre(const char* path, int axis) {
+    if (!g_page) return -1;
+    engine::World& world = g_page->host->world();
+    const engine::GameObject* object = world.Find(path);
+    if (!object) return -1;
+    const engine::UiSystem& ui = engine::UiSystem::Of(world);
+    const std::optional<engine::Vec2> centre = ui.ScreenCentre(*object);
+    if (!centre) return -1;
+    return axis == 0 ? centre->x / ui.screenSize().x : centre->y / ui.screenSize().y;
+}
+
+/// A field's value as JSON text, by the names scenarios use ("Gun.Clip"); an error starts with
+/// "!" and says what is missing.
+EMSCRIPTEN_KEEPALIVE const char* sniper_page_field(const char* name) {
+    static std::string text;
+    if (!g_page) return "!the game has not started";
+    try {
+        text = app::FieldPath::Parse(name).Get(g_page->host->world()).dump();
+    } catch (const std::exception& e) {
+        text = std::string("!") + e.what();
+    }
+    return text.c_str();
+}
+
+/// The saved value of `key`, or `absent` when the store has none.
+EMSCRIPTEN_KEEPALIVE int sniper_page_saved(const char* key, int absent) {
+    return g_page ? g_page->host->store().GetInt(key, absent) : absent;
+}
+
+} // extern "C"
 
 int main() {
     engine::MountPersistentFolder(kSaveFolder, Start);

@@ -38,6 +38,7 @@ int NavMesh::polygonCount() const { return 0; }
 std::optional<NavMeshPoint> NavMesh::FindNearest(const Vec3&, float) const { return std::nullopt; }
 NavMeshPath NavMesh::CalculatePath(const Vec3&, const Vec3&) const { return {}; }
 bool NavMesh::StraightWalkable(const Vec3&, const Vec3&) const { return false; }
+std::optional<Vec3> NavMesh::StraightWalkEnd(const Vec3&, const Vec3&) const { return std::nullopt; }
 std::optional<Vec3> NavMesh::RandomPointAround(const Vec3&, float, Random&) const { return std::nullopt; }
 std::optional<float> NavMesh::HeightAt(std::uint32_t, const Vec3&) const { return std::nullopt; }
 
