@@ -25,6 +25,7 @@
 // In page/page.js.
 extern "C" {
 void sniper_page_first_frame();
+void sniper_page_ended();
 void sniper_page_failed(const char* text);
 }
 
@@ -58,6 +59,7 @@ bool Frame() {
         g_page->shown = true;
         sniper_page_first_frame();
     }
+    if (!more) sniper_page_ended();
     return more;
 }
 

@@ -12,6 +12,10 @@ mergeInto(LibraryManager.library, {
   sniper_page_first_frame: function() {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
   },
+  // The player left the game (its Exit button): a page cannot close itself, so it says so.
+  sniper_page_ended: function() {
+    if (Module['onGameEnded']) Module['onGameEnded']();
+  },
   // The game cannot go on; the page says why.
   sniper_page_failed: function(text) {
     if (Module['onGameFailure']) Module['onGameFailure'](UTF8ToString(text));
