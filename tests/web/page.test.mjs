@@ -142,6 +142,23 @@ describe('the page on a phone', { skip: !modules && 'SNIPER_WEB_NODE_MODULES is 
     return sum / (a.pixels.length / 4) / 510;
   }
 
+  test('a browser without WebGL 2 is told so, and nothing is downloaded', async () => {
+    const bare = await browser.newPage();
+    const requested = [];
+    bare.on('request', (r) => requested.push(new URL(r.url()).pathname));
+    await bare.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await bare.goto(address);
+    const message = await bare.$eval('#message', (e) => ({ shown: getComputedStyle(e).display !== 'none', text: e.textContent }));
+    assert.ok(message.shown && /needs WebGL 2/.test(message.text), JSON.stringify(message));
+    assert.deepEqual(requested.filter((p) => /sniper\./.test(p)), []);
+    await bare.close();
+  });
+
   test('upright it asks to be turned; sideways it fills the screen at the capped density', async () => {
     await page.goto(address);
     const turn = () => page.$eval('#turn', (e) => ({ shown: getComputedStyle(e).display !== 'none', text: e.textContent.trim() }));
