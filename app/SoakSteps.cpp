@@ -43,6 +43,10 @@ constexpr int kSoakFinger = 13;
 double HeapMegabytes() {
 #ifdef SNIPER_HEAP_FROM_SANITIZER
     const std::size_t bytes = __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    // The browser build's allocator has only the older call.
+    const struct mallinfo info = mallinfo();
+    const std::size_t bytes = static_cast<std::size_t>(info.uordblks) + static_cast<std::size_t>(info.hblkhd);
 #else
     const struct mallinfo2 info = mallinfo2();
     const std::size_t bytes = info.uordblks + info.hblkhd;  // small chunks, and the large ones mapped apart
@@ -108,8 +112,11 @@ void Touches(ScenarioContext& context, const Json& step) {
         state.random = std::make_unique<std::mt19937>(
             static_cast<std::uint32_t>(touches.contains("seed") ? touches.at("seed").get<std::int64_t>() : 1));
     std::mt19937& random = *state.random;
-    std::uniform_real_distribution<float> unit(0, 1);
-    std::uniform_int_distribution<int> dragFrames(2, 15);
+    // Drawn straight from the engine's output, which the standard fixes: the standard library's
+    // distributions differ from one library to another, and the gestures must not (the browser
+    // build replays this run and must see the same ones).
+    const auto unit = [](std::mt19937& r) { return static_cast<float>(r() >> 8) * (1.0f / 16777216.0f); };
+    const auto dragFrames = [](std::mt19937& r) { return 2 + static_cast<int>(r() % 14); };
 
     engine::World& world = context.world();
     engine::Input& input = engine::Input::Of(world);

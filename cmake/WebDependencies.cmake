@@ -25,12 +25,9 @@ add_library(glm::glm INTERFACE IMPORTED)
 target_link_libraries(glm::glm INTERFACE sniper_web_headers)
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_link_libraries(CLI11::CLI11 INTERFACE sniper_web_headers)
-add_library(fmt::fmt INTERFACE IMPORTED)
-target_link_libraries(fmt::fmt INTERFACE sniper_web_headers)
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 
-# stb and tinygltf: the host's headers, their implementations compiled here (natively they come in
-# Debian's shared libraries).
+# stb, tinygltf and fmt: the host's headers, their implementations compiled here (natively they come
+# in Debian's shared libraries).
 add_library(sniper_web_implementations STATIC ${PROJECT_SOURCE_DIR}/engine/platform/web/HeaderImplementations.cpp)
 target_include_directories(sniper_web_implementations SYSTEM PUBLIC ${SNIPER_WEB_HOST_HEADERS}
                                                                     ${SNIPER_WEB_HOST_HEADERS}/stb)
@@ -40,6 +37,10 @@ target_include_directories(PkgConfig::STB SYSTEM INTERFACE ${SNIPER_WEB_HOST_HEA
 target_link_libraries(PkgConfig::STB INTERFACE sniper_web_implementations)
 add_library(tinygltf::tinygltf INTERFACE IMPORTED)
 target_link_libraries(tinygltf::tinygltf INTERFACE sniper_web_implementations)
+# fmt's compiled part too (Debian ships it only in its shared library): once, rather than in every
+# file that formats, as the header-only mode would.
+add_library(fmt::fmt INTERFACE IMPORTED)
+target_link_libraries(fmt::fmt INTERFACE sniper_web_implementations)
 
 # WebGL 2 through emscripten's GLES 3.0 headers.
 add_library(sniper_gl INTERFACE)

@@ -12,7 +12,7 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,7 +26,9 @@ const scenarios = path.join(root, 'content/scenarios');
 
 const needsNavigation = new Set([
   'guard_dog_bites', 'guard_dog_level_won', 'hunting_charge', 'hunting_scattered_wolves', 'mission_chain',
+  'runner_escapes',
 ]);
+const agentWithoutMesh = /NavMeshAgent is not on a nav mesh \(this build has no navigation library/;
 const noNavigationLine = /: (no nav mesh: |NavMeshAgent is not on a nav mesh \()this build has no navigation library \(Recast\/Detour\)\)?$/;
 
 /// The event lines of one run, without wall-clock fields.
@@ -63,7 +65,13 @@ describe('the wasm build replays each bundled scenario as the native build does'
       const wasmEvents = path.join(work, `${name}.wasm.jsonl`);
       const [nativeHash] = await Promise.all([
         play(native, [], scenario, nativeEvents),
-        play(process.execPath, ['--no-experimental-fetch', wasm], scenario, wasmEvents),
+        play(process.execPath, ['--no-experimental-fetch', wasm], scenario, wasmEvents).catch((error) => {
+          // Say so when the failure may be the missing library's, so the list above gets the name.
+          const walked = existsSync(wasmEvents) && agentWithoutMesh.test(readFileSync(wasmEvents, 'utf8'));
+          if (walked) error.message += `\n(an agent of ${name} asked to walk a nav mesh, which the wasm build lacks: ` +
+            'if that is what the scenario needs, add it to needsNavigation)';
+          throw error;
+        }),
       ]);
       const expected = events(nativeEvents);
       const got = withoutNoNavigationLines(events(wasmEvents));
