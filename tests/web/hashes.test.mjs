@@ -26,7 +26,7 @@ const scenarios = path.join(root, 'content/scenarios');
 
 const needsNavigation = new Set([
   'guard_dog_bites', 'guard_dog_level_won', 'hunting_charge', 'hunting_scattered_wolves', 'mission_chain',
-  'runner_escapes',
+  'runner_escapes', 'hunting_boar_charges_in_play',
 ]);
 const agentWithoutMesh = /NavMeshAgent is not on a nav mesh \(this build has no navigation library/;
 const noNavigationLine = /: (no nav mesh: |NavMeshAgent is not on a nav mesh \()this build has no navigation library \(Recast\/Detour\)\)?$/;
@@ -68,8 +68,9 @@ describe('the wasm build replays each bundled scenario as the native build does'
         play(process.execPath, ['--no-experimental-fetch', wasm], scenario, wasmEvents).catch((error) => {
           // Say so when the failure may be the missing library's, so the list above gets the name.
           const walked = existsSync(wasmEvents) && agentWithoutMesh.test(readFileSync(wasmEvents, 'utf8'));
-          if (walked) error.message += `\n(an agent of ${name} asked to walk a nav mesh, which the wasm build lacks: ` +
-            'if that is what the scenario needs, add it to needsNavigation)';
+          error.message += `\n(${walked ? `an agent of ${name} asked to walk a nav mesh` : `${name} failed`} in the wasm ` +
+            'build, which has no navigation library: if the scenario needs agents that walk (animals, the dog, runners), ' +
+            'add it to needsNavigation in tests/web/hashes.test.mjs)';
           throw error;
         }),
       ]);
