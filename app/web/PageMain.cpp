@@ -112,7 +112,8 @@ EMSCRIPTEN_KEEPALIVE double sniper_page_widget_centre(const char* path, int axis
     const engine::UiSystem& ui = engine::UiSystem::Of(world);
     const std::optional<engine::Vec2> centre = ui.ScreenCentre(*object);
     if (!centre) return -1;
-    return axis == 0 ? centre->x / ui.screenSize().x : centre->y / ui.screenSize().y;
+    const engine::Vec2 screen = world.screen().size();
+    return axis == 0 ? centre->x / screen.x : centre->y / screen.y;
 }
 
 /// A field's value as JSON text, by the names scenarios use ("Gun.Clip"); an error starts with
