@@ -162,7 +162,9 @@ bool RayShape(const btCollisionObject& object, const btCollisionShape& shape, co
 
 WorldRay WorldRay::From(const Ray& ray) {
     WorldRay r{bullet::ToBt(ray.origin), bullet::ToBt(ray.direction), {}, ray.maxDistance};
-    for (int i = 0; i < 3; ++i) r.inverse[i] = r.direction[i] != 0 ? 1.0f / r.direction[i] : kInfinity;
+    // A huge finite stand-in for 1/0 keeps the slab test free of NaN (0 * infinity) for a ray that
+    // lies in a box's face plane.
+    for (int i = 0; i < 3; ++i) r.inverse[i] = r.direction[i] != 0 ? 1.0f / r.direction[i] : kHugeInverse;
     return r;
 }
 
@@ -172,7 +174,6 @@ bool EnterAabb(const btVector3& lo, const btVector3& hi, const WorldRay& ray, fl
         float a = (lo[axis] - ray.from[axis]) * ray.inverse[axis];
         float b = (hi[axis] - ray.from[axis]) * ray.inverse[axis];
         if (a > b) std::swap(a, b);
-        // A NaN (ray lying in a face plane) compares false and leaves the interval as it is.
         if (a > t0) t0 = a;
         if (b < t1) t1 = b;
         if (t0 > t1) return false;

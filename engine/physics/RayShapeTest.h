@@ -16,7 +16,10 @@ namespace engine::raytest {
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-/// A query ray in Bullet's terms; `inverse` is 1 / direction per axis (infinite where it is 0).
+/// Stands in for 1 / 0 in WorldRay::inverse.
+inline constexpr float kHugeInverse = 1e30f;
+
+/// A query ray in Bullet's terms; `inverse` is 1 / direction per axis (kHugeInverse where it is 0).
 struct WorldRay {
     btVector3 from;
     btVector3 direction;
