@@ -20,7 +20,15 @@ phase "ci tests" ctest --preset ci "$@"
 cmake --preset asan >/dev/null
 phase "asan build" cmake --build --preset asan
 phase "asan tests" ctest --preset asan -LE fuzz "$@"
-phase "fuzz" ctest --preset asan -L fuzz "$@"
+# A failing fuzzer's findings are printed last, where a short excerpt of the log still shows them.
+fuzz_findings() {
+  local f
+  for f in build/asan/fuzz/artifacts/*; do
+    [ -f "$f" ] && echo "fuzz finding $f ($(wc -c <"$f") bytes, base64): $(head -c 1024 "$f" | base64 -w0)"
+  done
+  grep -h -m4 -E "^SUMMARY|ERROR: libFuzzer|==ERROR" build/asan/Testing/Temporary/LastTest.log || true
+}
+phase "fuzz" ctest --preset asan -L fuzz "$@" || { status=$?; fuzz_findings; exit $status; }
 # The browser build and its tests: each bundled scenario under Node against the native stream,
 # the page in headless Chromium. Left out only when asked (SNIPER_SKIP_WEB=1), and said so.
 if [ "${SNIPER_SKIP_WEB:-0}" = 1 ]; then

@@ -8,10 +8,38 @@ namespace app {
 namespace {
 std::string Quote(std::string_view text) { return Json(std::string(text)).dump(); }
 
+// The standard library's regular expressions compile by recursion (one level per term, so a long
+// pattern can run out of stack) and read repeat counts and back-references into a long without
+// checking for overflow. A pattern in a scenario is a short check on a short text: keep it so.
+constexpr std::size_t kMaxPatternLength = 256;
+constexpr std::size_t kMaxNumberDigits = 6;
+
+/// Why the pattern is refused before compiling it, or empty.
+std::string Refusal(std::string_view pattern) {
+    if (pattern.size() > kMaxPatternLength)
+        return "is " + std::to_string(pattern.size()) + " characters long (at most " + std::to_string(kMaxPatternLength) + ")";
+    const auto digitsFrom = [&](std::size_t i) {
+        std::size_t n = 0;
+        while (i + n < pattern.size() && pattern[i + n] >= '0' && pattern[i + n] <= '9') ++n;
+        return n;
+    };
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        // A count follows "{" or "{n,", a back-reference follows "\".
+        if (c != '{' && c != ',' && c != '\\') continue;
+        if (digitsFrom(i + 1) > kMaxNumberDigits)
+            return "has a number of more than " + std::to_string(kMaxNumberDigits) + " digits after '" + std::string(1, c) + "'";
+        if (c == '\\') ++i;  // the escaped character is not itself an escape
+    }
+    return {};
+}
+
 /// Conditions are evaluated every frame of a wait: each pattern is compiled once.
 std::shared_ptr<const std::regex> Compiled(const std::string& pattern, std::string_view what) {
     static std::map<std::string, std::shared_ptr<const std::regex>, std::less<>> cache;
     if (auto it = cache.find(pattern); it != cache.end()) return it->second;
+    if (const std::string refusal = Refusal(pattern); !refusal.empty())
+        throw ScenarioError(std::string(what) + ".matches: the pattern " + refusal);
     try {
         auto compiled = std::make_shared<const std::regex>(pattern, std::regex::ECMAScript);
         if (cache.size() > 256) cache.clear();
