@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "app/GameHost.h"
-#include "engine/render/GlContext.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/state/GlobalScripts.h"

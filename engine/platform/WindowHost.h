@@ -23,8 +23,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FramePacer.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/Renderer.h"
 
 namespace engine {
 

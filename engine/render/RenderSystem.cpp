@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
 namespace engine {
 

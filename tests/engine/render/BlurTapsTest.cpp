@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/render/ImageEffects.h"
+#include "engine/render/gl/ImageEffects.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "engine/render/GlContext.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/Projection.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace render_test {

@@ -8,7 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GlFixture.h"
-#include "engine/render/ImageEffects.h"
+#include "engine/render/gl/ImageEffects.h"
 #include "engine/render/Material.h"
 #include "engine/render/ProceduralMesh.h"
 

@@ -12,8 +12,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/RenderTarget.h"
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/ShaderProgram.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/render/ShaderProgram.h"
+#include "engine/render/gl/ShaderProgram.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 
 #include <fmt/format.h>
 #include <utility>

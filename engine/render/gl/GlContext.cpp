@@ -1,6 +1,6 @@
-#include "engine/render/GlContext.h"
+#include "engine/render/gl/GlContext.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 
 #include <SDL.h>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/gl/Renderer.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ShaderSources.h"
+#include "engine/render/gl/ShaderSources.h"
 #include "engine/render/SkyGradient.h"
 
 namespace engine {

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "engine/core/Result.h"
-#include "engine/render/GpuCache.h"
-#include "engine/render/ImageEffects.h"
+#include "engine/render/gl/GpuCache.h"
+#include "engine/render/gl/ImageEffects.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/RenderTarget.h"
-#include "engine/render/ShaderProgram.h"
-#include "engine/render/StreamBuffer.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/StreamBuffer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

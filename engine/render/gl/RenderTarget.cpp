@@ -1,6 +1,6 @@
-#include "engine/render/RenderTarget.h"
+#include "engine/render/gl/RenderTarget.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 
 #include <utility>
 

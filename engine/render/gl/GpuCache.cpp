@@ -1,6 +1,6 @@
-#include "engine/render/GpuCache.h"
+#include "engine/render/gl/GpuCache.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 
 #include <cstddef>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "engine/render/StreamBuffer.h"
+#include "engine/render/gl/StreamBuffer.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "engine/render/ImageEffects.h"
+#include "engine/render/gl/ImageEffects.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/render/ShaderSources.h"
+#include "engine/render/gl/ShaderSources.h"
 
 namespace engine {
 namespace {
