@@ -109,6 +109,15 @@ def icon_scope():
                  box(0, -0.3, 0.42, 0.04, 0.02))
 
 
+def icon_reload():
+    # Three rounds standing side by side: a case with its rim below, a pointed bullet on top.
+    rounds = []
+    for x in (-0.46, 0.0, 0.46):
+        rounds += [box(x, -0.2, 0.13, 0.36, 0.02), box(x, -0.6, 0.16, 0.05, 0.01),
+                   polygon([(x - 0.13, 0.2), (x + 0.13, 0.2), (x + 0.08, 0.5), (x, 0.66), (x - 0.08, 0.5)])]
+    return union(*rounds)
+
+
 def icon_pause():
     return union(box(-0.28, 0, 0.14, 0.55, 0.05), box(0.28, 0, 0.14, 0.55, 0.05))
 
@@ -141,6 +150,7 @@ def icon_minus():
 ICONS = {
     "Icon_Fire": icon_fire,
     "Icon_Scope": icon_scope,
+    "Icon_Reload": icon_reload,
     "Icon_Pause": icon_pause,
     "Icon_Play": icon_play,
     "Icon_Restart": icon_restart,

@@ -14,11 +14,20 @@ void ShootingButton::Awake() {
 
 ShootingButton::Look ShootingButton::CurrentLook() const {
     const Gun* gun = Gun::instance.get();
+    const bool reloading = gun && (gun->gunState == Gun::ReloadRequested || gun->gunState == Gun::Reloading);
     if (role == Role::Fire && gun && gun->gunState != Gun::Ready) return Look::Disabled;
+    if (role == Role::Reload && gun && gun->gunState != Gun::Ready && !reloading) return Look::Disabled;
     const engine::TouchArea* area = gameObject().GetComponent<engine::TouchArea>();
     const engine::Input* input = engine::Input::Find(world());
-    if (area && input && !area->button.empty() && input->GetButton(area->button)) return Look::Pressed;
-    if (role == Role::Scope && gun && gun->Zooming) return Look::Active;
+    if (area && input) {
+        const bool held = input->touchAreas().GetButton(area->areaName) || (!area->button.empty() && input->GetButton(area->button));
+        if (held) return Look::Pressed;
+    }
+    if (role == Role::Scope && gun && gun->Zooming) {
+        const engine::Image* picture = gun->crossHairOwnUse.get();
+        if (!picture || picture->gameObject().activeInHierarchy()) return Look::Active;
+    }
+    if (role == Role::Reload && reloading) return Look::Active;
     return Look::Normal;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The look of a round play control over a touch area (fire, scope): a plate and an icon. The
-// plate takes the pressed colour while the area's Input button is held (a finger on it, the
-// mouse button or a pad trigger that works the same button), the active colour while the
-// button's mode is on (the scope raised), and the disabled colour, with the icon faded, while the
-// rifle cannot do what the button asks (fire while it cools down, works the bolt or reloads).
+// The look of a round play control over a touch area (fire, scope, reload): a plate and an icon.
+// The plate takes the pressed colour while a finger is on the area or its Input button is held
+// (the mouse button or a pad trigger that works the same button), the active colour while the
+// button's work is on (the scope's picture showing, a reload under way), and the disabled colour,
+// with the icon faded, while the rifle cannot do what the button asks (fire or reload while it
+// cools down or works the bolt; fire while it reloads). The scope is lit by what the player
+// sees, not by the rifle's zoom flag: the flag stays up while the view is away from the scope
+// (the gun view still lowering, the bullet camera), and a lit button there would lie.
 // It only colours: the touch area keeps working as it did.
 
 #include "engine/core/Behaviour.h"
@@ -16,7 +19,7 @@ namespace game {
 
 class ShootingButton : public engine::Behaviour {
 public:
-    enum class Role { Fire, Scope };
+    enum class Role { Fire, Scope, Reload };
     enum class Look { Normal, Pressed, Active, Disabled };
 
     Role role = Role::Fire;
@@ -32,7 +35,7 @@ public:
     float disabledIconAlpha = 0.35f;
 
     static void Fields(engine::FieldSet<ShootingButton>& f) {
-        f("role", &ShootingButton::role, engine::FieldRange::Between(0, 1))("plate", &ShootingButton::plate)(
+        f("role", &ShootingButton::role, engine::FieldRange::Between(0, 2))("plate", &ShootingButton::plate)(
             "icon", &ShootingButton::icon)("normalColor", &ShootingButton::normalColor)(
             "pressedColor", &ShootingButton::pressedColor)("activeColor", &ShootingButton::activeColor)(
             "disabledColor", &ShootingButton::disabledColor)("iconColor", &ShootingButton::iconColor)(

@@ -12,7 +12,7 @@
 namespace game {
 
 void FPSInputController::Fields(engine::FieldSet<FPSInputController>& f) {
-    f("gunHanddle", &FPSInputController::gunHanddle);
+    f("gunHanddle", &FPSInputController::gunHanddle)("reloadArea", &FPSInputController::reloadArea);
 }
 
 void FPSInputController::ReadSettings() {
@@ -59,7 +59,8 @@ void FPSInputController::Update() {
     const int zoomStep = (wheel > 0 || input.GetPadButtonDown(PadButton::RightShoulder) ? 1 : 0) -
                          (wheel < 0 || input.GetPadButtonDown(PadButton::LeftShoulder) ? 1 : 0);
     if (zoomStep != 0) StepZoom(holder, zoomStep);
-    if (input.GetKeyDown(engine::Key::R) || input.GetPadButtonDown(PadButton::X)) holder.Reload();
+    if (input.GetKeyDown(engine::Key::R) || input.GetPadButtonDown(PadButton::X) || input.touchAreas().GetButtonDown(reloadArea))
+        holder.Reload();
     if (input.GetKeyDown(engine::Key::Q)) holder.SwitchGun();
     if (input.GetKeyDown(engine::Key::Z)) holder.OffsetAdjust({0, -1});
     if (input.GetKeyDown(engine::Key::X)) holder.OffsetAdjust({0, 1});

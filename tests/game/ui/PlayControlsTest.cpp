@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,9 @@ const Screen kScreens[] = {
 };
 
 // What a finger presses, and what else sits at the screen's edges.
-const char* const kTouchControls[] = {"Controls/PauseButton", "ShootingControls/FireButton",
-                                      "ShootingControls/ScopeButton", "ShootingControls/ZoomSlider"};
+const char* const kTouchControls[] = {"Controls/PauseButton", "ShootingControls/FireButton", "ShootingControls/ScopeButton",
+                                      "ShootingControls/ReloadButton", "ShootingControls/ZoomSlider"};
+constexpr size_t kTouchCount = std::size(kTouchControls);
 const char* const kEdgeLabels[] = {"Controls/Timer", "Controls/KillCounter", "ShootingControls/ScopeOverlay/ZoomGauge"};
 
 TEST_F(PlayScreen, TouchControlsAreNineMillimetresAndEverythingAtTheEdgesStaysInTheSafeAreaApart) {
@@ -104,8 +106,8 @@ TEST_F(PlayScreen, TouchControlsAreNineMillimetresAndEverythingAtTheEdgesStaysIn
         }
         for (size_t i = 0; i < placed.size(); ++i)
             for (size_t j = i + 1; j < placed.size(); ++j) {
-                const char* a = i < 4 ? kTouchControls[i] : kEdgeLabels[i - 4];
-                const char* b = j < 4 ? kTouchControls[j] : kEdgeLabels[j - 4];
+                const char* a = i < kTouchCount ? kTouchControls[i] : kEdgeLabels[i - kTouchCount];
+                const char* b = j < kTouchCount ? kTouchControls[j] : kEdgeLabels[j - kTouchCount];
                 EXPECT_FALSE(Overlap(placed[i], placed[j])) << a << " and " << b;
             }
     }
@@ -186,6 +188,65 @@ TEST_F(PlayScreen, FireAndScopeButtonsShowPressedActiveAndDisabled) {
     Frames(90);
     EXPECT_FALSE(AS_ActionCamera::instance->InAction);
     EXPECT_TRUE(controls->enabled());
+}
+
+TEST_F(PlayScreen, TheReloadButtonReloadsAndTheScopeIsLitOnlyWhileItsPictureShows) {
+    ASSERT_TRUE(ui.TapObject("Canvas/ObjectivePanel/OkButton"));
+    Frames(120);
+    Gun* gun = Gun::instance.get();
+    ASSERT_TRUE(gun);
+    auto* reload = world.Find("ShootingControls/ReloadButton")->GetComponent<ShootingButton>();
+    auto* scope = world.Find("ShootingControls/ScopeButton")->GetComponent<ShootingButton>();
+    ASSERT_TRUE(reload && scope);
+    engine::GameObject& picture = gun->crossHairOwnUse->gameObject();
+    engine::Input& input = engine::Input::Of(world);
+    auto tap = [&](const char* path, int finger) {
+        input.FingerDown(finger, ScreenRect(path).center());
+        Frames(1);
+        input.FingerUp(finger, ScreenRect(path).center());
+        Frames(1);
+    };
+
+    // Scope up, one shot: the bolt is worked with the scope's picture still up, and the button
+    // stays lit with it; reload waits for the bolt.
+    tap("ShootingControls/ScopeButton", 1);
+    Frames(30);
+    ASSERT_TRUE(gun->Zooming && picture.activeInHierarchy());
+    EXPECT_EQ(scope->look(), ShootingButton::Look::Active);
+    tap("ShootingControls/FireButton", 2);
+    ASSERT_NE(gun->gunState, Gun::Ready) << "the press fired";
+    for (int frame = 0; frame < 120 && gun->gunState != Gun::Bolt; ++frame) Frames(1);  // the rifle cools down first
+    ASSERT_EQ(gun->gunState, Gun::Bolt);
+    EXPECT_TRUE(picture.activeInHierarchy()) << "the bolt keeps the view in the scope";
+    EXPECT_EQ(scope->look(), ShootingButton::Look::Active);
+    EXPECT_EQ(reload->look(), ShootingButton::Look::Disabled);
+    tap("ShootingControls/ReloadButton", 3);
+    EXPECT_NE(gun->gunState, Gun::Reloading) << "no reload in the middle of the bolt";
+    Frames(60 * 2);
+    ASSERT_EQ(gun->gunState, Gun::Ready);
+    ASSERT_LT(gun->Clip, gun->ClipSize);
+
+    // A finger on the reload button: pressed, then the reload runs (the scope comes down, its
+    // picture goes, its button goes dark), then a full magazine.
+    input.FingerDown(3, ScreenRect("ShootingControls/ReloadButton").center());
+    Frames(1);
+    EXPECT_EQ(reload->look(), ShootingButton::Look::Pressed);
+    input.FingerUp(3, ScreenRect("ShootingControls/ReloadButton").center());
+    Frames(2);
+    EXPECT_EQ(gun->gunState, Gun::Reloading);
+    EXPECT_EQ(reload->look(), ShootingButton::Look::Active);
+    EXPECT_FALSE(gun->Zooming);
+    EXPECT_NE(scope->look(), ShootingButton::Look::Active);
+    Frames(60 * 3);
+    EXPECT_EQ(gun->gunState, Gun::Ready);
+    EXPECT_EQ(gun->Clip + gun->AmmoIn, gun->ClipSize) << "a full magazine, one of it chambered";
+    EXPECT_EQ(reload->look(), ShootingButton::Look::Normal);
+
+    // The zoom flag up while the scope's picture is hidden (as under the bullet camera): not lit.
+    gun->Zooming = true;
+    picture.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(scope->look(), ShootingButton::Look::Normal);
 }
 
 } // namespace
