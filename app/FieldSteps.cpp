@@ -100,7 +100,10 @@ std::optional<std::string> EnabledCheck(ScenarioContext& context, const Json& va
 
 std::optional<std::string> Mismatch(const Json& seen, const Json& expected, const std::string& what) {
     if (NumberForm::IsForm(expected) && !(expected.size() == 1 && expected.contains("not") && !expected.at("not").is_number())) {
-        const NumberForm form = NumberForm::Parse(expected, what, 1e-4 * std::max(1.0, std::fabs(expected.value("value", 0.0))));
+        // The default tolerance scales with the value; a "value" that is not a number is refused by Parse.
+        const auto value = expected.find("value");
+        const double reference = value != expected.end() && value->is_number() ? value->get<double>() : 0.0;
+        const NumberForm form = NumberForm::Parse(expected, what, 1e-4 * std::max(1.0, std::fabs(reference)));
         if (seen.is_number() && form.Holds(seen.get<double>())) return std::nullopt;
         return ", expected " + form.Expected();
     }

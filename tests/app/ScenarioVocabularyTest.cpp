@@ -176,6 +176,7 @@ TEST(ScenarioLoad, MalformedStepsUnknownFieldsAndOutOfRangeValuesStopTheRunBefor
         {R"({"expect": {"field": {"Gun.gunState": {"min": 2, "max": 1}}}})", {"\"min\" 2.0 is above \"max\" 1.0"}},
         {R"({"expect": {"time_scale": {"value": 1, "min": 0}}})", {"exclude each other"}},
         {R"({"expect": {"time_left": {"tolerance": 1}}})", {"expected \"value\", \"min\", \"max\" or \"not\""}},
+        {R"({"expect": {"flag": {"totalEnemy": {"value": [1, 2], "tolerance": 0.2}}}})", {"totalEnemy.value: expected a number"}},
         {R"({"expect": {"text": {"Controls/Timer": {"matches": "("}}}})", {"is not a regular expression"}},
         {R"({"expect": {"text": {"Controls/Timer": {"matches": "a{4444444444444444444}"}}}})", {"more than 6 digits after '{'"}},
         {R"({"expect": {"text": {"Controls/Timer": {"matches": "a{1,99999999999999999999}"}}}})", {"more than 6 digits after ','"}},
