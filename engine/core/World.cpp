@@ -14,7 +14,16 @@ namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 25;
 } // namespace
 
-World::World() : assets_(std::make_unique<Assets>()) {}
+World::World()
+    : assets_(std::make_unique<Assets>()),
+      scenes_(*this,
+              [this] {
+                  for (auto& system : systems_) system->OnSceneUnloading();
+                  UnloadScene();
+              }),
+      application_(log_, [this](bool paused) {
+          ForEachRunning(behaviours_, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+      }) {}
 
 World::~World() {
     // Remove the scene first so OnDisable/OnDestroy still see every module.
@@ -39,7 +48,7 @@ void World::ModuleNotInstalled(std::string_view module) {
 void World::Tick(double realSeconds) {
     AdvanceClocks(realSeconds);
     StartModulesFrame();
-    ApplyPendingSceneChange();
+    scenes_.ApplyPendingSceneChange();
     RunStartSteps();
     RunPhysicsSteps();
     RunUpdates();
@@ -69,24 +78,6 @@ void World::AdvanceClocks(double realSeconds) {
     double capped = std::min(realSeconds, static_cast<double>(time_.maxFrameStep_));
     time_.gameDelta_ = static_cast<float>(capped * time_.timeScale_);
     time_.gameTime_ += capped * time_.timeScale_;
-}
-
-void World::ApplyPendingSceneChange() {
-    if (pendingScene_) {
-        const SceneEntry* scene = std::exchange(pendingScene_, nullptr);
-        Load(*scene);
-    }
-    if (pendingAsync_) {
-        if (pendingAsync_->progress < 0.9f) {
-            pendingAsync_->progress = 0.9f;  // prepared; activation waits for permission
-        } else if (pendingAsync_->allowSceneActivation) {
-            auto load = std::move(pendingAsync_);
-            const SceneEntry* scene = FindScene(asyncSceneName_);
-            if (scene) Load(*scene);
-            load->progress = 1.0f;
-            load->isDone = true;
-        }
-    }
 }
 
 void World::RunStartSteps() {
@@ -480,74 +471,6 @@ std::shared_ptr<const Template> World::FindTemplate(std::string_view name) const
 
 // ---- Scenes -----------------------------------------------------------------------------------
 
-void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
-    std::erase_if(scenes_, [&](const SceneEntry& s) { return s.name == name; });
-    scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
-    pendingScene_ = nullptr;  // entries moved; a pending pointer would dangle
-}
-
-bool World::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
-
-std::string_view World::SceneAtBuildIndex(int buildIndex) const {
-    const SceneEntry* scene = FindScene(buildIndex);
-    return scene ? std::string_view(scene->name) : std::string_view();
-}
-
-const World::SceneEntry* World::FindScene(std::string_view name) const {
-    for (const SceneEntry& s : scenes_)
-        if (s.name == name) return &s;
-    return nullptr;
-}
-
-const World::SceneEntry* World::FindScene(int buildIndex) const {
-    for (const SceneEntry& s : scenes_)
-        if (s.buildIndex == buildIndex) return &s;
-    return nullptr;
-}
-
-void World::LoadScene(std::string_view name) {
-    if (const SceneEntry* scene = FindScene(name))
-        pendingScene_ = scene;
-    else
-        log_.Write("Scene '" + std::string(name) + "' is not registered");
-}
-
-void World::LoadScene(int buildIndex) {
-    if (const SceneEntry* scene = FindScene(buildIndex))
-        pendingScene_ = scene;
-    else
-        log_.Write("No scene has build index " + std::to_string(buildIndex));
-}
-
-std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
-    auto load = std::make_shared<AsyncSceneLoad>();
-    if (!FindScene(name)) {
-        log_.Write("Scene '" + std::string(name) + "' is not registered");
-        return load;  // never progresses
-    }
-    asyncSceneName_ = std::string(name);
-    pendingAsync_ = load;
-    return load;
-}
-
-std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(int buildIndex) {
-    if (const SceneEntry* scene = FindScene(buildIndex)) return LoadSceneAsync(scene->name);
-    log_.Write("No scene has build index " + std::to_string(buildIndex));
-    return std::make_shared<AsyncSceneLoad>();
-}
-
-void World::LoadSceneNow(std::string_view name) {
-    if (const SceneEntry* scene = FindScene(name))
-        Load(*scene);
-    else
-        log_.Write("Scene '" + std::string(name) + "' is not registered");
-}
-
-int World::activeSceneBuildIndex() const {
-    const SceneEntry* scene = FindScene(activeScene_);
-    return scene ? scene->buildIndex : -1;
-}
-
 void World::UnloadScene() {
     // Copy: removal edits the root list.
     const std::vector<GameObject*> roots = roots_;
@@ -562,28 +485,6 @@ void World::UnloadScene() {
     CloseBehaviourGaps();
     scheduler_.Clear();
     tweens_.Clear();
-}
-
-void World::Load(const SceneEntry& scene) {
-    for (auto& system : systems_) system->OnSceneUnloading();
-    UnloadScene();
-    activeScene_ = scene.name;
-    SceneBuilder builder = scene.builder;  // the builder may register scenes
-    builder(*this);
-    if (sceneLoaded_) sceneLoaded_(activeScene_);
-}
-
-// ---- Application ------------------------------------------------------------------------------
-
-void World::OpenURL(std::string_view address) {
-    if (urlOpener_)
-        urlOpener_(address);
-    else
-        log_.Write("Open address: " + std::string(address));
-}
-
-void World::SendApplicationPause(bool paused) {
-    ForEachRunning(behaviours_, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // One running game: the loaded scene's objects, the clocks, the screen, the scheduler of delayed
-// calls and sequences, the tweens, the scene registry and the modules (physics, drawing, audio)
-// that take part in the frame. Tests build as many isolated worlds as they like.
+// calls and sequences, the tweens and the modules (physics, drawing, audio) that take part in the
+// frame. It owns the scene registry (SceneRegistry) and the application services (Application)
+// and forwards their calls. Tests build as many isolated worlds as they like.
 //
 // The frame, World::Tick(realSeconds), always runs in this order:
 //   1. clocks advance (real time; game time = real time, capped by maxFrameStep, x time scale),
@@ -34,11 +35,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -67,18 +70,9 @@ public:
     virtual void OnSceneUnloading() {}
 };
 
-/// Progress of an asynchronous scene load (see World::LoadSceneAsync).
-struct AsyncSceneLoad {
-    /// 0 when requested, 0.9 once prepared, 1 once the new scene is active.
-    float progress = 0;
-    /// While false, the load holds at 0.9 and the old scene stays.
-    bool allowSceneActivation = true;
-    bool isDone = false;
-};
-
 class World {
 public:
-    using SceneBuilder = std::function<void(World&)>;
+    using SceneBuilder = SceneRegistry::SceneBuilder;
 
     World();
     ~World();
@@ -99,6 +93,10 @@ public:
     Tweens& tweens() { return tweens_; }
     Assets& assets() { return *assets_; }
     const Assets& assets() const { return *assets_; }
+    SceneRegistry& scenes() { return scenes_; }
+    const SceneRegistry& scenes() const { return scenes_; }
+    Application& application() { return application_; }
+    const Application& application() const { return application_; }
 
     // ---- Objects --------------------------------------------------------------------------
     /// Creates an active object (a root, or a child of `parent`). Its components wake as they are added.
@@ -164,24 +162,23 @@ public:
     void EndBuilding(const std::vector<GameObject*>& builtRoots);
     bool building() const { return building_ > 0; }
 
-    // ---- Scenes ---------------------------------------------------------------------------
-    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
-    bool HasScene(std::string_view name) const;
-    /// The name of the scene registered with this build index; empty if none is.
-    std::string_view SceneAtBuildIndex(int buildIndex) const;
-    /// Replaces the scene at the start of the next frame. Every object of the old scene is
-    /// removed; static fields are untouched. Unknown names are logged and ignored.
-    void LoadScene(std::string_view name);
-    void LoadScene(int buildIndex);
-    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
-    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int buildIndex);
+    // ---- Scenes (SceneRegistry) -----------------------------------------------------------
+    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+        scenes_.RegisterScene(std::move(name), buildIndex, std::move(builder));
+    }
+    bool HasScene(std::string_view name) const { return scenes_.HasScene(name); }
+    std::string_view SceneAtBuildIndex(int buildIndex) const { return scenes_.SceneAtBuildIndex(buildIndex); }
+    /// Replaces the scene at the start of the next frame (see SceneRegistry::LoadScene).
+    void LoadScene(std::string_view name) { scenes_.LoadScene(name); }
+    void LoadScene(int buildIndex) { scenes_.LoadScene(buildIndex); }
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name) { return scenes_.LoadSceneAsync(name); }
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int buildIndex) { return scenes_.LoadSceneAsync(buildIndex); }
     /// Loads a scene now (outside a frame: used by hosts to open the first scene).
-    void LoadSceneNow(std::string_view name);
-    const std::string& activeScene() const { return activeScene_; }
-    int activeSceneBuildIndex() const;
-    /// Called after each scene load with the scene's name.
+    void LoadSceneNow(std::string_view name) { scenes_.LoadSceneNow(name); }
+    const std::string& activeScene() const { return scenes_.activeScene(); }
+    int activeSceneBuildIndex() const { return scenes_.activeSceneBuildIndex(); }
     void SetSceneLoadedListener(std::function<void(const std::string&)> listener) {
-        sceneLoaded_ = std::move(listener);
+        scenes_.SetSceneLoadedListener(std::move(listener));
     }
 
     // ---- Modules ----------------------------------------------------------------------------
@@ -202,32 +199,26 @@ public:
     /// Thrown by a module's Of(world) when the host has not installed it: says which module.
     [[noreturn]] static void ModuleNotInstalled(std::string_view module);
 
-    // ---- Application ------------------------------------------------------------------------
-    void Quit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
-    /// Opens an address in the system's browser (hosts set the opener; headless runs log it).
-    void OpenURL(std::string_view address);
-    void SetUrlOpener(std::function<void(std::string_view)> opener) { urlOpener_ = std::move(opener); }
-    /// Tells every active behaviour that the application went to the background or came back.
-    void SendApplicationPause(bool paused);
+    // ---- Application services (Application) ------------------------------------------------
+    void Quit() { application_.Quit(); }
+    bool quitRequested() const { return application_.quitRequested(); }
+    void OpenURL(std::string_view address) { application_.OpenURL(address); }
+    void SetUrlOpener(std::function<void(std::string_view)> opener) { application_.SetUrlOpener(std::move(opener)); }
+    void SendApplicationPause(bool paused) { application_.SendApplicationPause(paused); }
 
-    // ---- Called by GameObject, Component and Transform --------------------------------------
+private:
+    // The lifecycle hooks of objects and components, called as they change.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
     void OnParentChanged(Transform& transform, Transform* oldParent);
 
-private:
-    struct SceneEntry {
-        std::string name;
-        int buildIndex;
-        SceneBuilder builder;
-    };
-
     // Frame phases, in order.
     void AdvanceClocks(double realSeconds);
     void StartModulesFrame();
-    void ApplyPendingSceneChange();
     void RunStartSteps();
     void RunPhysicsSteps();
     void RunUpdates();
@@ -257,10 +248,8 @@ private:
     void RemoveNow(GameObject& object);
     void RemoveComponentNow(Component& component);
     void ForgetObject(GameObject& object);
+    /// Removes the scene's objects, delayed calls and tweens (modules are told first by the caller).
     void UnloadScene();
-    const SceneEntry* FindScene(std::string_view name) const;
-    const SceneEntry* FindScene(int buildIndex) const;
-    void Load(const SceneEntry& scene);
     GameObject* FindIn(const std::vector<GameObject*>& roots, std::string_view nameOrPath, bool includeInactive) const;
 
     Time time_;
@@ -285,19 +274,14 @@ private:
 
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
 
-    std::vector<SceneEntry> scenes_;
-    std::string activeScene_;
-    const SceneEntry* pendingScene_ = nullptr;
-    std::shared_ptr<AsyncSceneLoad> pendingAsync_;
-    std::string asyncSceneName_;
-    std::function<void(const std::string&)> sceneLoaded_;
-
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
 
     std::uint64_t structureVersion_ = 1;
-    bool quitRequested_ = false;
-    std::function<void(std::string_view)> urlOpener_;
+
+    // Last: they reach back into the world above.
+    SceneRegistry scenes_;
+    Application application_;
 };
 
 } // namespace engine
