@@ -52,9 +52,17 @@ void LoadMaterials(World& world, const std::filesystem::path& folder, std::vecto
     }
 }
 
+/// The system's font file; the usual one is loaded once per process.
+Result<std::shared_ptr<Font>> SystemFont(const std::filesystem::path& file) {
+    if (file == Font::kSystemFile)
+        if (std::shared_ptr<Font> font = Font::Default()) return font;
+    return Font::Load(file);
+}
+
 } // namespace
 
-std::vector<std::string> LoadRenderAssets(World& world, const std::filesystem::path& contentDir) {
+std::vector<std::string> LoadRenderAssets(World& world, const std::filesystem::path& contentDir,
+                                          const std::filesystem::path& systemFont) {
     std::vector<std::string> errors;
     LoadTextures(world, contentDir / "textures", true, errors);
     LoadTextures(world, contentDir / "sprites", false, errors);
@@ -66,12 +74,13 @@ std::vector<std::string> LoadRenderAssets(World& world, const std::filesystem::p
             errors.push_back(font.error());
     }
     if (!world.assets().Find<Font>(Font::kDefaultName)) {
-        if (std::shared_ptr<Font> system = Font::Default())
-            world.assets().Add<Font>(Font::kDefaultName, std::move(system));
+        if (Result<std::shared_ptr<Font>> system = SystemFont(systemFont))
+            world.assets().Add<Font>(Font::kDefaultName, std::move(system.value()));
         else
             errors.push_back(fmt::format("no font for the interface's texts: looked for {} and {} (Debian's "
-                                         "fonts-dejavu-core package)",
-                                         (contentDir / "fonts" / "Default.ttf").string(), Font::kSystemFile));
+                                         "fonts-dejavu-core package); {}",
+                                         (contentDir / "fonts" / "Default.ttf").string(), systemFont.string(),
+                                         system.error()));
     }
     LoadMaterials(world, contentDir / "materials", errors);
     return errors;

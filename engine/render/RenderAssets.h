@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Font.h"
+
 namespace engine {
 
 class World;
 
 /// Returns one error per bad file (naming the file and, for materials, the field); good files
-/// still load.
-std::vector<std::string> LoadRenderAssets(World& world, const std::filesystem::path& contentDir);
+/// still load. `systemFont` is the font texts fall back to when the content has no Default.ttf.
+std::vector<std::string> LoadRenderAssets(World& world, const std::filesystem::path& contentDir,
+                                          const std::filesystem::path& systemFont = Font::kSystemFile);
 
 } // namespace engine

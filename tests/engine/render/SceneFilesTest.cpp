@@ -127,6 +127,42 @@ TEST(RenderAssets, LoadsTexturesSpritesAndMaterialsAndNamesBadFiles) {
     EXPECT_EQ(world.assets().Find<engine::Material>("Bad"), nullptr);
 }
 
+TEST(RenderAssets, WithoutAnyFontTheErrorNamesBothPlacesAndWhyAndTheRestStillLoads) {
+    struct Case {
+        const char* what;
+        const char* contentFont;  // fonts/Default.ttf's bytes, or nullptr for none
+        const char* systemFont;   // the system file's bytes, or nullptr for none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no font anywhere", nullptr, nullptr, "nofont.ttf: cannot open font file"},
+        {"a system file that is not a font", nullptr, "not a font", "nofont.ttf: not a TrueType font"},
+        {"a broken content font and no system file", "not a font either", nullptr,
+         "nofont.ttf: cannot open font file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentFolder content;
+        content.Write("materials/Bark.json", R"({"color": [0.4, 0.3, 0.2, 1]})");
+        if (c.contentFont) content.Write("fonts/Default.ttf", c.contentFont);
+        const std::filesystem::path systemFont = content.root / "elsewhere" / "nofont.ttf";
+        if (c.systemFont) content.Write("elsewhere/nofont.ttf", c.systemFont);
+
+        test_support::InstalledWorld world;
+        const std::vector<std::string> errors = engine::LoadRenderAssets(world, content.root, systemFont);
+        const std::string contentFont = (content.root / "fonts" / "Default.ttf").string();
+        ASSERT_EQ(errors.size(), c.contentFont ? 2u : 1u) << Joined(errors);
+        if (c.contentFont) {
+            EXPECT_EQ(errors.front(), contentFont + ": not a TrueType font");
+        }
+        EXPECT_EQ(errors.back(), "no font for the interface's texts: looked for " + contentFont + " and " +
+                                     systemFont.string() + " (Debian's fonts-dejavu-core package); " +
+                                     (content.root / "elsewhere").string() + "/" + c.reason);
+        EXPECT_EQ(world.assets().Find<engine::Font>(engine::Font::kDefaultName), nullptr);
+        EXPECT_NE(world.assets().Find<engine::Material>("Bark"), nullptr);  // the rest still loads
+    }
+}
+
 TEST(RenderAssets, TextsWithoutAFontUseTheContentsDefaultFontElseTheSystems) {
     if (!engine::Font::Default()) GTEST_SKIP() << "the system font is not installed";
     ContentFolder content;
