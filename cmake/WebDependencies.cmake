@@ -1,6 +1,6 @@
 # The libraries of the web build (emscripten). scripts/setup_web.sh builds SDL2, Bullet and SQLite for
-# wasm from Debian's source packages into its cache and writes their places to paths.cmake there;
-# header-only libraries are the host's own files, seen through a folder that holds only them (the
+# wasm from Debian's source packages, and Recast/Detour from an npm package's copy of its sources,
+# into its cache and writes their places to paths.cmake there; header-only libraries are the host's own files, seen through a folder that holds only them (the
 # wasm build must never see the host's C library headers). The targets carry the names the native
 # build's find_package and pkg-config calls give, so the modules link the same way on both.
 set(SNIPER_WEB_PATHS "$ENV{SNIPER_WEB_PATHS}" CACHE FILEPATH "paths.cmake written by scripts/setup_web.sh")
@@ -68,8 +68,8 @@ add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 target_include_directories(SQLite::SQLite3 SYSTEM INTERFACE ${SNIPER_WEB_SQLITE_PREFIX}/include)
 target_link_libraries(SQLite::SQLite3 INTERFACE ${SNIPER_WEB_SQLITE_PREFIX}/lib/libsqlite3.a)
 
-# Recast/Detour: Debian's headers; the archive serves no source package of it here, so the web build
-# has no navigation library (engine/nav/web: agents find no mesh and stand).
+# Recast/Detour (DetourCrowd holds the path corridor); the include folder holds only its headers.
 add_library(Recast::Recast INTERFACE IMPORTED)
-target_include_directories(Recast::Recast SYSTEM INTERFACE ${SNIPER_WEB_HOST_HEADERS}/recastnavigation)
-set(SNIPER_WEB_NO_NAVIGATION ON)
+target_include_directories(Recast::Recast SYSTEM INTERFACE ${SNIPER_WEB_RECAST_PREFIX}/include)
+target_link_libraries(Recast::Recast INTERFACE ${SNIPER_WEB_RECAST_PREFIX}/lib/libRecast.a
+                      ${SNIPER_WEB_RECAST_PREFIX}/lib/libDetourCrowd.a ${SNIPER_WEB_RECAST_PREFIX}/lib/libDetour.a)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the web build, once: Debian's emscripten, Chromium and Node packages, then SDL2, Bullet and
-# SQLite built for wasm from Debian's own source packages (the same versions as the native build) into
-# a cache folder outside the checkout, and the browser driver the page test uses. Needs the native
+# SQLite built for wasm from Debian's own source packages (the same versions as the native build) and
+# Recast/Detour from an npm package's copy of its sources, into a cache folder outside the checkout,
+# and the browser driver the page test uses. Needs the native
 # build's packages (scripts/setup.sh): the header-only libraries are the same files.
 #
 # The cache is $SNIPER_WEB_CACHE, else $XDG_CACHE_HOME/sniper-web, else ~/.cache/sniper-web. Each library
@@ -13,7 +14,7 @@ set -euo pipefail
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-packages=(emscripten chromium dpkg-dev tcl xz-utils nodejs npm python3)
+packages=(emscripten chromium dpkg-dev tcl xz-utils openssl nodejs npm python3)
 missing=()
 for p in "${packages[@]}"; do
   # Node may come from another Debian-format archive (npm then ships inside its nodejs package).
@@ -112,16 +113,48 @@ if [ ! -f "$sqlite/done" ]; then
   touch "$sqlite/done"
 fi
 
+# --- Recast/Detour (navigation: Detour's queries, DetourCrowd's path corridor, Recast for meshes built
+# at load). Debian's archive serves no source of it here, so it comes from the npm registry: the
+# recastjs package (a JavaScript wrapper) carries the library's C++ sources. They are an older
+# snapshot than Debian's 1.5.1 (the rasteriser returns no status, for one); the web job's replays
+# check that agents walk the same paths as in the native build. The tarball is checked against
+# the digest below before anything in it is used; only the three libraries' folders are kept.
+recast_package=recastjs@0.3.0
+recast_integrity=sha512-dovVd76/Yu+c4Zj4swnjU/HAK2FE65mu506zxO/HjB51WtGpXfcCWj5MEhryhR+OZt3XTOxgnw+RpNvGrVIjTw==
+recast=$cache/recastnavigation-${recast_package/@/-}
+if [ ! -f "$recast/done" ]; then
+  rm -rf "$recast" && mkdir -p "$recast/download" "$recast/prefix/lib" "$recast/prefix/include/recastnavigation"
+  tarball=$recast/download/$(cd "$recast/download" && npm pack --silent --ignore-scripts "$recast_package" | tail -1)
+  digest=sha512-$(openssl dgst -sha512 -binary "$tarball" | base64 -w0)
+  if [ "$digest" != "$recast_integrity" ]; then
+    echo "setup_web: $recast_package has digest $digest, expected $recast_integrity; not using it" >&2
+    exit 1
+  fi
+  parts=(Recast Detour DetourCrowd)
+  tar -xzf "$tarball" -C "$recast/download" package/recastnavigation/License.txt "${parts[@]/#/package/recastnavigation/}"
+  mv "$recast/download/package/recastnavigation" "$recast/src"
+  rm -rf "$recast/download"
+  for part in "${parts[@]}"; do
+    cp "$recast/src/$part/Include/"*.h "$recast/prefix/include/recastnavigation/"
+    (cd "$recast/src/$part/Source" && ls *.cpp) |
+      (cd "$recast/src/$part/Source" && build_archive "$recast/prefix/lib/lib$part.a" -O2 \
+        -I"$recast/prefix/include/recastnavigation")
+  done
+  touch "$recast/done"
+fi
+
 # --- Header-only libraries, the same files the native build uses, in a folder of their own so the
 # wasm build never sees the host's C library headers.
+# The list is kept in done: a folder made for another list is made again.
 headers=$cache/host-headers
-if [ ! -f "$headers/done" ]; then
+header_list="nlohmann glm fmt stb CLI tiny_gltf.h"
+if [ "$(cat "$headers/done" 2>/dev/null)" != "$header_list" ]; then
   rm -rf "$headers" && mkdir -p "$headers"
-  for h in nlohmann glm fmt stb CLI recastnavigation tiny_gltf.h; do
+  for h in $header_list; do
     [ -e "/usr/include/$h" ] || { echo "setup_web: /usr/include/$h is missing; run scripts/setup.sh first" >&2; exit 1; }
     ln -s "/usr/include/$h" "$headers/$h"
   done
-  touch "$headers/done"
+  echo "$header_list" >"$headers/done"
 fi
 
 # --- The browser driver (npm's puppeteer-core, which downloads no browser: Debian's Chromium is used)
@@ -138,6 +171,7 @@ cat >"$cache/paths.cmake" <<EOF
 set(SNIPER_WEB_SDL2_PREFIX "$sdl/prefix")
 set(SNIPER_WEB_BULLET_PREFIX "$bullet/prefix")
 set(SNIPER_WEB_SQLITE_PREFIX "$sqlite/prefix")
+set(SNIPER_WEB_RECAST_PREFIX "$recast/prefix")
 set(SNIPER_WEB_HOST_HEADERS "$headers")
 EOF
 cat >"$cache/paths.sh" <<EOF

@@ -43,7 +43,7 @@ function cpuPerFrame(command, args, scenario) {
   if (!m) throw new Error(`no CPU figure from ${command} for ${scenario}:\n${out}`);
   return { frames: Number(m[1]), seconds: Number(m[2]) };
 }
-for (const name of ['shoot_level', 'pause_storm', 'time_up']) {
+for (const name of ['shoot_level', 'pause_storm', 'time_up', 'hunting_charge']) {
   const scenario = path.join(root, 'content/scenarios', `${name}.json`);
   const best = (f) => [0, 1, 2].map(f).reduce((a, b) => (a.seconds < b.seconds ? a : b));
   const n = best(() => cpuPerFrame(native, [], scenario));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 #include <recastnavigation/DetourAlloc.h>
@@ -23,6 +25,19 @@ using CompactHeightfield = std::unique_ptr<rcCompactHeightfield, RecastDeleter<r
 using ContourSet = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+/// Voxelises the triangles; false when the field ran out of memory. Recast reports that from 1.5.1
+/// on; the older copy of it the browser build compiles returns nothing (and never fails there but
+/// by running out of memory altogether).
+template <class... Args>
+bool RasterizeTriangles(Args&&... args) {
+    if constexpr (std::is_void_v<decltype(rcRasterizeTriangles(std::forward<Args>(args)...))>) {
+        rcRasterizeTriangles(std::forward<Args>(args)...);
+        return true;
+    } else {
+        return rcRasterizeTriangles(std::forward<Args>(args)...);
+    }
+}
 
 /// Every polygon is plain ground: one area, one flag that the agents' filter includes.
 constexpr unsigned short kWalkableFlag = 1;
@@ -84,7 +99,7 @@ Result<std::vector<std::uint8_t>> BuildNavMeshData(const NavMeshGeometry& geomet
         return Out::Failure("out of memory for the voxel field");
     std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), 0);
     rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, verts, vertCount, tris, triCount, areas.data());
-    if (!rcRasterizeTriangles(&context, verts, vertCount, tris, areas.data(), triCount, *solid, cfg.walkableClimb))
+    if (!RasterizeTriangles(&context, verts, vertCount, tris, areas.data(), triCount, *solid, cfg.walkableClimb))
         return Out::Failure("could not voxelise the geometry");
 
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
