@@ -14,7 +14,7 @@ set -euo pipefail
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-packages=(emscripten chromium dpkg-dev tcl xz-utils openssl nodejs npm python3)
+packages=(emscripten chromium dpkg-dev tcl xz-utils openssl fonttools nodejs npm python3)
 missing=()
 for p in "${packages[@]}"; do
   # Node may come from another Debian-format archive (npm then ships inside its nodejs package).
