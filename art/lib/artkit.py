@@ -109,6 +109,47 @@ def armature(name, bones):
     return obj
 
 
+def palette_object(bm, name, swatches):
+    """The scene object of mesh `bm` (freed here): triangulated, each face coloured by the
+    palette texture's cell of its material index into `swatches`, one palette material."""
+    # Triangulated here, the same way every run, so the exporter has nothing to decide.
+    bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
+    uv = bm.loops.layers.uv.verify()
+    for f in bm.faces:
+        at = palette_uv(f.material_index)
+        for loop in f.loops:
+            loop[uv].uv = at
+        f.material_index = 0
+    mesh = bpy.data.meshes.new(name)
+    bm.to_mesh(mesh)
+    bm.free()
+    mesh.materials.append(palette_material("Palette", swatches))
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    return obj
+
+
+class Parts:
+    """Low-poly parts of a static mesh (no bones), each with a palette colour. Round parts may
+    shade smoothly along their sides; their end caps stay flat."""
+
+    def __init__(self, name):
+        self.name = name
+        self.bm = bmesh.new()
+        self.materials = []
+
+    def _finish(self, verts, mat, smooth=False):
+        if mat not in self.materials:
+            self.materials.append(mat)
+        mi = self.materials.index(mat)
+        for f in {f for v in verts for f in v.link_faces}:
+            f.material_index = mi
+            f.smooth = smooth and len(f.verts) == 4
+
+    def build(self):
+        return palette_object(self.bm, self.name, self.materials)
+
+
 class Body:
     """Low-poly parts gathered into one mesh, each part moved rigidly by one bone (or shared
     between two near a joint)."""
@@ -185,21 +226,7 @@ class Body:
 
     def build(self, rig):
         """The mesh object, parented to `rig` and deformed by it, with its palette material."""
-        # Triangulated here, the same way every run, so the exporter has nothing to decide and
-        # two exports of one script are the same bytes.
-        bmesh.ops.triangulate(self.bm, faces=self.bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
-        uv = self.bm.loops.layers.uv.verify()
-        for f in self.bm.faces:
-            at = palette_uv(f.material_index)
-            for loop in f.loops:
-                loop[uv].uv = at
-            f.material_index = 0
-        mesh = bpy.data.meshes.new(self.name)
-        self.bm.to_mesh(mesh)
-        self.bm.free()
-        mesh.materials.append(palette_material("Palette", self.materials))
-        obj = bpy.data.objects.new(self.name, mesh)
-        bpy.context.scene.collection.objects.link(obj)
+        obj = palette_object(self.bm, self.name, self.materials)
         for bone in self.groups:
             obj.vertex_groups.new(name=bone)
         obj.parent = rig

@@ -26,21 +26,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import artkit  # noqa: E402
 
 
-class Static:
-    """A static mesh of parts with palette colours (like artkit.Body, without bones)."""
-
-    def __init__(self, name):
-        self.name = name
-        self.bm = bmesh.new()
-        self.materials = []
-
-    def _finish(self, verts, mat, smooth=False):
-        if mat not in self.materials:
-            self.materials.append(mat)
-        mi = self.materials.index(mat)
-        for f in {f for v in verts for f in v.link_faces}:
-            f.material_index = mi
-            f.smooth = smooth
+class Static(artkit.Parts):
+    """Trees, bushes and rocks are cones and lumpy balls."""
 
     def cone(self, base, top, r1, r2, mat, segments=7):
         a, b = Vector(base), Vector(top)
@@ -59,22 +46,6 @@ class Static:
         for v in ret["verts"]:
             v.co = c + (v.co - c) * (1 + rnd.uniform(-jitter, jitter))
         self._finish(ret["verts"], mat)
-
-    def build(self):
-        bmesh.ops.triangulate(self.bm, faces=self.bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
-        uv = self.bm.loops.layers.uv.verify()
-        for f in self.bm.faces:
-            at = artkit.palette_uv(f.material_index)
-            for loop in f.loops:
-                loop[uv].uv = at
-            f.material_index = 0
-        mesh = bpy.data.meshes.new(self.name)
-        self.bm.to_mesh(mesh)
-        self.bm.free()
-        mesh.materials.append(artkit.palette_material("Palette", self.materials))
-        obj = bpy.data.objects.new(self.name, mesh)
-        bpy.context.scene.collection.objects.link(obj)
-        return obj
 
 
 BARK = ("Bark", "#5a3f2a")

@@ -44,22 +44,8 @@ def to_blender(p):
     return (TO_BLENDER @ Vector((*p, 1))).to_3d()
 
 
-class Parts:
+class Parts(artkit.Parts):
     """Low-poly parts in game axes, gathered into one static mesh with a palette material."""
-
-    def __init__(self, name):
-        self.name = name
-        self.bm = bmesh.new()
-        self.materials = []
-
-    def _finish(self, verts, mat, smooth=False):
-        if mat not in self.materials:
-            self.materials.append(mat)
-        mi = self.materials.index(mat)
-        for f in {f for v in verts for f in v.link_faces}:
-            f.material_index = mi
-            # Round parts shade smoothly along their sides; their end caps stay flat.
-            f.smooth = smooth and len(f.verts) == 4
 
     def box(self, center, size, mat, rotation=(0, 0, 0)):
         m = (Matrix.Translation(center) @ Matrix.Rotation(math.radians(rotation[0]), 4, "X")
@@ -110,21 +96,9 @@ class Parts:
         bmesh.ops.translate(self.bm, verts=self.bm.verts[:], vec=-Vector(origin))
         bmesh.ops.transform(self.bm, matrix=TO_BLENDER, verts=self.bm.verts[:])
         bmesh.ops.reverse_faces(self.bm, faces=self.bm.faces[:])
-        bmesh.ops.triangulate(self.bm, faces=self.bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
-        uv = self.bm.loops.layers.uv.verify()
-        for f in self.bm.faces:
-            at = artkit.palette_uv(f.material_index)
-            for loop in f.loops:
-                loop[uv].uv = at
-            f.material_index = 0
-        mesh = bpy.data.meshes.new(self.name)
-        self.bm.to_mesh(mesh)
-        self.bm.free()
-        mesh.materials.append(artkit.palette_material("Palette", self.materials))
-        obj = bpy.data.objects.new(self.name, mesh)
+        obj = artkit.palette_object(self.bm, self.name, self.materials)
         if place:
             obj.location = to_blender(origin)
-        bpy.context.scene.collection.objects.link(obj)
         return obj
 
 
