@@ -6,7 +6,8 @@
 //
 // The level bot plays the briefing and walks the player to the post headless; then, windowed,
 // the frames are measured in rounds that take turns between the plain view, the view with the
-// colour filter and the view with the focus blur (the bullet camera's settings), so the
+// colour filter, the view with the shadows switched off (what they cost) and the view with the
+// focus blur (the bullet camera's settings), so the
 // machine's drift falls on all three alike; last, the scope is raised and the scoped view is
 // measured. Each frame is World::Tick on the simulated clock, glFinish and the buffer swap.
 //
@@ -58,6 +59,12 @@ struct Options {
     int threads = 0;  // 0: run itself with one and with all threads
     std::string screenshot;
 };
+
+double Mean(const std::vector<double>& times) {
+    double sum = 0;
+    for (double t : times) sum += t;
+    return times.empty() ? 0 : sum / static_cast<double>(times.size());
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -125,9 +132,13 @@ public:
             if (!error.empty()) std::fprintf(stderr, "mission_bench: %s\n", error.c_str());
         }
 
-        std::vector<double> plain, filtered, blurred, scoped;
+        std::vector<double> plain, unshadowed, filtered, blurred, scoped;
+        engine::QualitySettings& quality = engine::QualitySettings::Of(world);
         for (int r = 0; r < options_.rounds; ++r) {
             Turn(world, screen, plain);
+            quality.SetShadows(false);
+            Turn(world, screen, unshadowed);
+            quality.SetShadows(true);
             filter->SetEnabled(true);
             Turn(world, screen, filtered);
             filter->SetEnabled(false);
@@ -150,11 +161,16 @@ public:
                    threads ? threads : "(unset)", engine::QualitySettings::Of(world).current().name);
         fmt::print("  ({} draws, {} triangles in the plain view)\n", plainStats.drawCalls, plainStats.triangles);
         const double base = Median(plain);
+        // The mean as well: the shadow map is drawn on every other frame, so half the frames
+        // carry its cost and a median alone would hide it.
         auto report = [&](const char* what, const std::vector<double>& times) {
             const double ms = Median(times);
-            fmt::print("  {:<14} median {:6.2f} ms  {:6.1f} fps  x{:.2f} of plain\n", what, ms, 1000.0 / ms, ms / base);
+            const double mean = Mean(times);
+            fmt::print("  {:<14} median {:6.2f} ms  {:6.1f} fps  x{:.2f} of plain   mean {:6.2f} ms  {:6.1f} fps\n", what, ms,
+                       1000.0 / ms, ms / base, mean, 1000.0 / mean);
         };
         report("plain", plain);
+        report("no shadows", unshadowed);
         report(scopeUp ? "scoped" : "scoped (down!)", scoped);
         report("colour filter", filtered);
         report("focus blur", blurred);

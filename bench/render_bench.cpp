@@ -1,12 +1,14 @@
 // Frame cost of a level-sized scene drawn with Mesa's software renderer: about 20,000
-// triangles of boxes, spheres, capsules and cylinders on a ground plane, sky, fog, a sun, a
-// depth-only gun camera, a trail, particles, and the interface (images, a radial gauge, texts,
-// labels) on top, at 1280 x 720. The goal: at least 60 frames per second on this machine.
+// triangles of boxes, spheres, capsules and cylinders on a ground plane, sky, fog, a sun that
+// casts shadows (a 1024 map drawn every other frame, the top quality row), a depth-only gun camera, a trail, particles,
+// and the interface (images, a radial gauge, texts, labels) on top, at 1280 x 720. The goal: at
+// least 60 frames per second on this machine.
 //
 // Each measured frame is World::Tick (scene walk, frame building, interface, drawing) plus
 // glFinish and the buffer swap. Prints the median and 90th-percentile frame times and the
-// frames per second of the median, for the plain scene, the scene with the colour filter on,
-// and the scene with the focus blur on; then the heap allocations per frame of the renderer's
+// frames per second of the median, for the plain scene, the scene with its shadows switched
+// off (what they cost), with the colour filter on, with the focus blur on and under the raised
+// scope; then the heap allocations per frame of the renderer's
 // drawing, of the frame building, and of a whole frame.
 //
 //   SDL_VIDEODRIVER=offscreen ./render_bench [--frames=300] [--screenshot=scene.png]
@@ -32,6 +34,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/InterfaceDrawer.h"
 #include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -286,7 +289,11 @@ int main(int argc, char** argv) {
             const std::string error = renderer.value()->Capture(kWidth, kHeight).SavePng(screenshot);
             if (!error.empty()) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
         }
-        fmt::print("  (frame built: {} meshes, {} cameras)\n", system.frame().meshes.size(), system.frame().cameras.size());
+        fmt::print("  (frame built: {} meshes, {} cameras; {} shadow casters)\n", system.frame().meshes.size(),
+                   system.frame().cameras.size(), renderer.value()->stats().shadowCasters);
+        engine::QualitySettings::Of(world).SetShadows(false);
+        Report("  - shadows", Measure(world, *context.value(), frames), *renderer.value());
+        engine::QualitySettings::Of(world).SetShadows(true);
         engine::GameObject* eye = world.Find("FPSCamera");
         eye->GetComponent<engine::ColorFilter>()->SetEnabled(true);
         Report("  + colour filter", Measure(world, *context.value(), frames), *renderer.value());

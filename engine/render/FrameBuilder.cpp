@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowFit.h"
 
 namespace engine {
 
@@ -23,6 +24,24 @@ void FrameBuilder::Build(World& world, int width, int height) {
     AddCameraViews();
     ApplySettings(world);
     ApplyQuality(world);
+    FitShadows(world);
+}
+
+void FrameBuilder::FitShadows(const World& world) {
+    if (!light_ || !light_->shadows || light_->shadowStrength <= 0 || frame_.cameras.empty()) return;
+    const QualitySettings* quality = QualitySettings::Find(world);
+    const int mapSize = quality ? quality->shadowMapSize() : QualitySettings::Table().back().shadowMapSize;
+    if (mapSize <= 0) return;
+    // The map covers what the player looks at: the main camera's view while it draws, else the
+    // first camera's (the bullet camera, a menu's).
+    std::size_t index = 0;
+    if (const Camera* main = Camera::Main(world))
+        for (std::size_t i = 0; i < cameras_.size(); ++i)
+            if (cameras_[i] == main) index = i;
+    const CameraView& view = frame_.cameras[index];
+    frame_.shadow = FitShadow(view, frame_.light.direction, light_->shadowDistance, mapSize);
+    frame_.shadow.strength = light_->shadowStrength;
+    frame_.shadow.casterMask = view.cullingMask;
 }
 
 void FrameBuilder::ApplyQuality(const World& world) {

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a world into a RenderFrame: walks the active objects in scene order, lets each enabled
-// Renderable add itself, orders the cameras by depth and applies the world's RenderSettings.
+// Renderable add itself, orders the cameras by depth, applies the world's RenderSettings and
+// quality, and fits the sun's shadow map to the main camera's view.
 // Needs no GL, so headless runs build (and test) frames too. Keeps its memory between frames.
 
 #include <cstddef>
@@ -55,6 +56,7 @@ private:
     void AddCameraViews();
     void ApplySettings(const World& world);
     void ApplyQuality(const World& world);
+    void FitShadows(const World& world);
 
     RenderFrame frame_;
     std::vector<const Camera*> cameras_;

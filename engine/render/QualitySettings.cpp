@@ -14,9 +14,9 @@ const QualitySettings* QualitySettings::Find(const World& world) { return world.
 const std::vector<QualityLevel>& QualitySettings::Table() {
     // The colour filter stays on in every row: the game draws its thermal view with it.
     static const std::vector<QualityLevel> table = {
-        {"Low", 0.6f, false, true, 150},
-        {"Medium", 0.8f, false, true, 400},
-        {"High", 1.0f, true, true, 0},
+        {"Low", 0.6f, false, true, 150, 0},
+        {"Medium", 0.8f, false, true, 400, 512},
+        {"High", 1.0f, true, true, 0, 1024},
     };
     return table;
 }

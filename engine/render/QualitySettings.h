@@ -2,8 +2,9 @@
 // The drawing quality of a World: one row of a table of quality levels, lowest first. The
 // frame builder applies the row in use to every frame: the 3D picture is drawn at a fraction of
 // the drawable and stretched to it (the interface stays sharp), image effects that the row
-// turns off are left out, and particles beyond the row's budget are not drawn (every system
-// gives up the same share).
+// turns off are left out, particles beyond the row's budget are not drawn (every system
+// gives up the same share), and the sun's shadows use the row's map size (none in the cheapest
+// row). Shadows can also be switched off on their own (SetShadows), whatever the row.
 //
 //   engine::QualitySettings::Of(world).SetLevel(0);   // the cheapest row
 //
@@ -25,6 +26,8 @@ struct QualityLevel {
     bool colorFilter = true;
     /// Most particles drawn in one frame; 0 draws them all.
     int particleBudget = 0;
+    /// Pixels a side of the sun's shadow map; 0 draws no shadows.
+    int shadowMapSize = 1024;
 };
 
 class QualitySettings final : public WorldSystem {
@@ -43,9 +46,15 @@ public:
     /// Clamped to the table's rows.
     void SetLevel(int level);
     const QualityLevel& current() const { return Table()[static_cast<std::size_t>(level_)]; }
+    /// Whether shadows are drawn at all (on in a fresh install; the row's map size still counts).
+    bool shadows() const { return shadows_; }
+    void SetShadows(bool on) { shadows_ = on; }
+    /// The shadow map size to draw with now: the row's, or 0 while shadows are off.
+    int shadowMapSize() const { return shadows_ ? current().shadowMapSize : 0; }
 
 private:
     int level_ = kDefaultLevel;
+    bool shadows_ = true;
 };
 
 } // namespace engine

@@ -138,6 +138,26 @@ struct LightSettings {
     float intensity = 1;
 };
 
+/// Sunlight blocked by what lies between the sun and a surface: one depth map seen from the
+/// light, over a box that holds what the main camera sees up to `distance` (see ShadowFit.h).
+struct ShadowSettings {
+    bool enabled = false;
+    /// World to the light's clip space: x and y across the map, z along the light, -1..1.
+    Mat4 lightViewProjection{1};
+    /// Depth map pixels a side.
+    int mapSize = 1024;
+    /// Share of the sunlight a shadow takes away: 0 none, 1 all of it.
+    float strength = 0.75f;
+    /// World units the lookup point moves out of its surface, along the normal, against acne
+    /// (about one map pixel; ShadowFit sets it).
+    float normalOffset = 0.05f;
+    /// Bit n set: meshes on layer n cast shadows.
+    std::uint32_t casterMask = 0xFFFFFFFFu;
+    /// The map is drawn on every this many frames and kept in between, with the box it was drawn
+    /// for (moving casters' shadows follow at that rate); 1 draws it every frame.
+    int refreshFrames = 2;
+};
+
 struct RenderFrame {
     /// Drawable size, pixels.
     int width = 0;
@@ -156,6 +176,7 @@ struct RenderFrame {
     const Material* sky = nullptr;
     FogSettings fog;
     LightSettings light;
+    ShadowSettings shadow;
     Color ambient{0.35f, 0.35f, 0.4f, 1};
     /// Interface and labels, drawn last over every camera.
     DrawList2D overlay;
@@ -177,6 +198,7 @@ struct RenderFrame {
         sky = nullptr;
         fog = {};
         light = {};
+        shadow = {};
         ambient = {0.35f, 0.35f, 0.4f, 1};
         overlay.Clear();
         renderScale = 1;

@@ -18,6 +18,7 @@ void SettingPanel::ApplySaved(engine::World& world, engine::KeyValueStore& store
     issound = store.GetInt(kSoundKey, 0) == 1;
     engine::AudioSystem::Of(world).SetMasterVolume(issound ? 0.0f : 1.0f);
     engine::QualitySettings::Of(world).SetLevel(store.GetInt(kQualityKey, engine::QualitySettings::kDefaultLevel));
+    engine::QualitySettings::Of(world).SetShadows(store.GetInt(kShadowsKey, 1) != 0);
 }
 
 void SettingPanel::Awake() {
@@ -44,6 +45,7 @@ void SettingPanel::ShowSettings() {
     if (QualityLabel) QualityLabel->text = quality.current().name;
     issound = engine::AudioSystem::Of(w).masterVolume() == 0;
     if (SoundLabel) SoundLabel->text = issound ? "SOUND: OFF" : "SOUND: ON";
+    if (ShadowsLabel) ShadowsLabel->text = quality.shadows() ? "SHADOWS: ON" : "SHADOWS: OFF";
     const int look = LookSettings::Percent(Services::store().GetInt(LookSettings::kSensitivityKey, 0));
     if (LookSlider) LookSlider->SetValueWithoutNotify(static_cast<float>(look));
     if (LookLabel) LookLabel->text = std::to_string(look) + "%";
@@ -67,6 +69,14 @@ void SettingPanel::Soundfun() {
     const bool mute = audio.masterVolume() > 0;
     audio.SetMasterVolume(mute ? 0.0f : 1.0f);
     Services::store().SetInt(kSoundKey, mute ? 1 : 0);
+    MainMenuScript::PlayClickSound();
+    ShowSettings();
+}
+
+void SettingPanel::Shadowsfun() {
+    engine::QualitySettings& quality = engine::QualitySettings::Of(world());
+    quality.SetShadows(!quality.shadows());
+    Services::store().SetInt(kShadowsKey, quality.shadows() ? 1 : 0);
     MainMenuScript::PlayClickSound();
     ShowSettings();
 }

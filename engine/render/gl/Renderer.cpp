@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Material.h"
@@ -74,9 +75,16 @@ Renderer::Renderer()
                                         {1, 2, offsetof(Vertex2D, uv)},
                                         {2, 4, offsetof(Vertex2D, color)}}) {
     glGenVertexArrays(1, &emptyArray_);
+    glGenTextures(1, &shadowTexture_);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    ResizeShadowMap(1);
 }
 
-Renderer::~Renderer() { glDeleteVertexArrays(1, &emptyArray_); }
+Renderer::~Renderer() {
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteVertexArrays(1, &emptyArray_);
+}
 
 Result<std::unique_ptr<Renderer>> Renderer::Create(std::string_view header) {
     using R = Result<std::unique_ptr<Renderer>>;
@@ -105,6 +113,8 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
     if (!build("skinned mesh", shaders::kSkinnedMeshVertex, shaders::kMeshFragment, skinned_.program)) return false;
     if (!build("sky gradient", shaders::kSkyVertex, shaders::kSkyGradientFragment, skyGradient_.program)) return false;
     if (!build("sky panorama", shaders::kSkyVertex, shaders::kSkyFragment, skyPanorama_.program)) return false;
+    if (!build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, shadowRigid_.program)) return false;
+    if (!build("skinned shadow", shaders::kSkinnedShadowVertex, shaders::kShadowFragment, shadowSkinned_.program)) return false;
     if (!build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, unlit_.program)) return false;
     if (!build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, overlay_.program)) return false;
 
@@ -124,6 +134,15 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         p->joints = m.Uniform("uJoints");
         p->filterTint = m.Uniform("uFilterTint");
         p->filterAdjust = m.Uniform("uFilterAdjust");
+        p->shadowMatrix = m.Uniform("uShadowMatrix");
+        p->shadowNormalOffset = m.Uniform("uShadowNormalOffset");
+        p->shadowMap = m.Uniform("uShadowMap");
+        p->shadowStrength = m.Uniform("uShadowStrength");
+    }
+    for (ShadowProgram* p : {&shadowRigid_, &shadowSkinned_}) {
+        p->viewProjection = p->program.Uniform("uViewProjection");
+        p->model = p->program.Uniform("uModel");
+        p->joints = p->program.Uniform("uJoints");
     }
     for (SkyProgram* p : {&skyGradient_, &skyPanorama_}) {
         p->inverseViewProjection = p->program.Uniform("uInverseViewProjection");
@@ -147,8 +166,9 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
 
 void Renderer::Draw(const RenderFrame& frame) {
     stats_ = {};
-    BeginFrame(frame);
     SortMeshes(frame);
+    DrawShadowMap(frame);
+    BeginFrame(frame);
     const bool scaledDown = sceneWidth_ != frame.width || sceneHeight_ != frame.height;
     window_ = scaledDown && frame.sceneWindow.width > 0 ? ScaleRect(frame.sceneWindow, frame.renderScale) : frame.sceneWindow;
     for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
@@ -335,6 +355,15 @@ void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, co
     glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fogFactor);
     glUniform1i(p.texture, 0);
     SetFilterUniforms(p.filterTint, p.filterAdjust, cameraFilter_);
+    // Map coordinates 0..1 from the light's clip space -1..1.
+    const ShadowSettings& shadow = frame.shadow;
+    const Mat4 toMap = glm::scale(glm::translate(Mat4(1), Vec3{0.5f}), Vec3{0.5f}) * shadowViewProjection_;
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
+    glUniform1f(p.shadowNormalOffset, shadowOn_ ? shadowNormalOffset_ : 0.0f);
+    glUniform1f(p.shadowStrength, shadowOn_ ? shadow.strength : 0.0f);
+    glUniform1i(p.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     boundProgram_ = &p;
     boundMaterial_ = nullptr;
@@ -361,13 +390,7 @@ void Renderer::DrawMesh(const RenderFrame& frame, const CameraView& camera, cons
     const GpuMesh& gpu = cache_.Get(*instance.mesh);
     glBindVertexArray(gpu.vertexArray);
     if (skinned) {
-        // Three rows of each bone's 3x4 matrix (the fourth row is always 0, 0, 0, 1).
-        jointRows_.clear();
-        for (std::uint32_t j = 0; j < instance.jointCount; ++j) {
-            const Mat4& m = frame.joints[instance.firstJoint + j];
-            for (int r = 0; r < 3; ++r) jointRows_.emplace_back(m[0][r], m[1][r], m[2][r], m[3][r]);
-        }
-        glUniform4fv(p.joints, static_cast<GLsizei>(jointRows_.size()), glm::value_ptr(jointRows_.front()));
+        UploadJoints(frame, instance, p.joints);
     } else {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(instance.model)));
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(instance.model));
@@ -376,6 +399,112 @@ void Renderer::DrawMesh(const RenderFrame& frame, const CameraView& camera, cons
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
+}
+
+void Renderer::UploadJoints(const RenderFrame& frame, const MeshInstance& instance, int uniform) {
+    // Three rows of each bone's 3x4 matrix (the fourth row is always 0, 0, 0, 1).
+    jointRows_.clear();
+    for (std::uint32_t j = 0; j < instance.jointCount; ++j) {
+        const Mat4& m = frame.joints[instance.firstJoint + j];
+        for (int r = 0; r < 3; ++r) jointRows_.emplace_back(m[0][r], m[1][r], m[2][r], m[3][r]);
+    }
+    glUniform4fv(uniform, static_cast<GLsizei>(jointRows_.size()), glm::value_ptr(jointRows_.front()));
+}
+
+// ---- The sun's shadow map ---------------------------------------------------------------------
+
+bool Renderer::ResizeShadowMap(int size) {
+    if (size == shadowSize_) return true;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a compared lookup blends the four nearest comparisons.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Far everywhere: a map nothing was drawn into shadows nothing.
+    if (complete) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize_ = complete ? size : 0;
+    return complete;
+}
+
+void Renderer::DrawShadowMap(const RenderFrame& frame) {
+    shadowOn_ = false;
+    const ShadowSettings& shadow = frame.shadow;
+    if (!shadow.enabled || !frame.light.enabled || shadow.strength <= 0 || opaque_.empty()) {
+        shadowKept_ = false;
+        return;
+    }
+    const int size = std::clamp(shadow.mapSize, 1, 4096);
+    // Between drawings the map and the box it was drawn for stay in use.
+    if (shadowKept_ && size == shadowSize_ && ++framesSinceShadow_ < std::max(shadow.refreshFrames, 1)) {
+        shadowOn_ = true;
+        return;
+    }
+    shadowKept_ = false;
+    if (!ResizeShadowMap(size)) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces: walls of a single sheet and open meshes still block the sun.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const std::array<Vec4, 6> planes = FrustumPlanes(shadow.lightViewProjection);
+    const ShadowProgram* bound = nullptr;
+    for (std::uint32_t index : opaque_) {
+        const MeshInstance& instance = frame.meshes[index];
+        if (!OnLayer(shadow.casterMask, instance.layer)) continue;
+        const bool skinned = instance.skinned();
+        if (skinned && (!instance.mesh->skinned() || instance.jointCount > kMaxSkinJoints ||
+                        instance.firstJoint + instance.jointCount > frame.joints.size()))
+            continue;
+        Vec3 centre;
+        float radius;
+        WorldSphere(instance, centre, radius);
+        if (!SphereVisible(planes, centre, radius)) continue;
+        const ShadowProgram& p = skinned ? shadowSkinned_ : shadowRigid_;
+        if (bound != &p) {
+            glUseProgram(p.program.id());
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProjection));
+            bound = &p;
+        }
+        if (skinned)
+            UploadJoints(frame, instance, p.joints);
+        else
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(instance.model));
+        const GpuMesh& gpu = cache_.Get(*instance.mesh);
+        glBindVertexArray(gpu.vertexArray);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        ++stats_.shadowCasters;
+        stats_.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowViewProjection_ = shadow.lightViewProjection;
+    shadowNormalOffset_ = shadow.normalOffset;
+    framesSinceShadow_ = 0;
+    shadowKept_ = true;
+    shadowOn_ = true;
 }
 
 void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {

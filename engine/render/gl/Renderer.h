@@ -1,7 +1,8 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3 core (and nothing an OpenGL ES 3.0 device lacks).
 //
-// Per camera, in depth order: clear (colour and depth, depth or nothing) inside its viewport,
+// First, when the frame has a shadow and the map is due (ShadowSettings::refreshFrames), the sun's
+// depth map: every opaque mesh on a caster layer inside the light's box, depth only. Then per camera, in depth order: clear (colour and depth, depth or nothing) inside its viewport,
 // opaque meshes near to far (one draw each, culled by layer mask and view volume, so hidden
 // surfaces fail the depth test before they are shaded), the sky where no mesh was drawn (at the
 // far plane, behind the depth test, so covered pixels cost nothing), see-through meshes far to
@@ -47,6 +48,8 @@ public:
         int drawCalls = 0;
         std::size_t triangles = 0;
         int culled = 0;
+        /// Meshes drawn into the shadow map (also counted in drawCalls).
+        int shadowCasters = 0;
     };
     /// Counts of the last Draw.
     const Stats& stats() const { return stats_; }
@@ -69,11 +72,15 @@ private:
     void DrawLinesAndParticles(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
     void DrawOverlay(const RenderFrame& frame);
     void SetMaterialColor(int colorUniform, const Material* material);
+    /// The sun's depth map of the frame's casters; leaves shadowOn_ saying whether there is one.
+    void DrawShadowMap(const RenderFrame& frame);
+    bool ResizeShadowMap(int size);
+    void UploadJoints(const RenderFrame& frame, const MeshInstance& instance, int uniform);
 
     struct MeshProgram {
         ShaderProgram program;
         int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog,
-            joints, filterTint, filterAdjust;
+            joints, filterTint, filterAdjust, shadowMatrix, shadowNormalOffset, shadowMap, shadowStrength;
     };
     MeshProgram mesh_;
     MeshProgram skinned_;
@@ -97,6 +104,24 @@ private:
     } skyCache_;
     /// The resampled gradient of `panorama`, or nullptr when it is no vertical gradient.
     const Texture* SkyGradientOf(const Texture& panorama);
+    struct ShadowProgram {
+        ShaderProgram program;
+        int viewProjection, model, joints;
+    };
+    ShadowProgram shadowRigid_;
+    ShadowProgram shadowSkinned_;
+    /// The sun's depth map (a depth texture compared on lookup) and its framebuffer; 1 x 1 until
+    /// a frame asks for shadows, so the mesh programs always have a depth map to point at.
+    unsigned shadowTexture_ = 0;
+    unsigned shadowFramebuffer_ = 0;
+    int shadowSize_ = 0;
+    /// Whether this frame's meshes look the sun up in the map.
+    bool shadowOn_ = false;
+    /// The map holds a drawing (of the box below) that later frames may reuse.
+    bool shadowKept_ = false;
+    int framesSinceShadow_ = 0;
+    Mat4 shadowViewProjection_{1};
+    float shadowNormalOffset_ = 0;
     struct UnlitProgram {
         ShaderProgram program;
         int viewProjection, color, texture, filterTint, filterAdjust;

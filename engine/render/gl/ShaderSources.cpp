@@ -9,14 +9,18 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -29,9 +33,12 @@ layout(location = 3) in uvec4 aJoints;
 layout(location = 4) in vec4 aWeights;
 uniform mat4 uViewProjection;
 uniform vec4 uJoints[192];  // 64 bones x 3 rows
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vShadow;
 mat4 Joint(uint i) {
     int r = int(i) * 3;
     return transpose(mat4(uJoints[r], uJoints[r + 1], uJoints[r + 2], vec4(0.0, 0.0, 0.0, 1.0)));
@@ -43,14 +50,52 @@ void main() {
     vWorldPosition = world.xyz;
     vNormal = mat3(skin) * aNormal;
     vUv = aUv;
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// The sun's depth map: where each caster lies along the light, nothing else.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kSkinnedShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uViewProjection;
+uniform vec4 uJoints[192];
+mat4 Joint(uint i) {
+    int r = int(i) * 3;
+    return transpose(mat4(uJoints[r], uJoints[r + 1], uJoints[r + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+void main() {
+    mat4 skin = Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
+                Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
+    gl_Position = uViewProjection * (skin * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+// Sunlight reaches a surface unless the sun's depth map holds something nearer the sun: a
+// comparison of four neighbouring map pixels, blended (soft edges for one lookup). Only sunlit
+// faces look, and nothing outside the map is shadowed.
 const char* const kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;  // 0: no shadows this frame
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
@@ -60,10 +105,15 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;  // rgb colour; a: -(density^2) log2(e), so visibility is exp2(a distance^2); 0: no fog
 out vec4 fragColor;
+float Sunlit() {
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+    return 1.0 - uShadowStrength * (1.0 - textureLod(uShadowMap, vShadow, 0.0));
+}
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 normal = normalize(vNormal);
     float diffuse = max(dot(normal, uToLight), 0.0);
+    if (diffuse > 0.0 && uShadowStrength > 0.0) diffuse *= Sunlit();
     vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
     vec3 away = vWorldPosition - uCameraPosition;
     color = mix(uFog.rgb, color, exp2(uFog.a * dot(away, away)));

@@ -9,6 +9,10 @@ extern const char* const kMeshFragment;
 /// The same surfaces on skinned meshes: each vertex moved by up to four bones of the palette
 /// uJoints (three rows of a 3x4 matrix per bone), then lit by kMeshFragment.
 extern const char* const kSkinnedMeshVertex;
+/// The sun's depth map: position only, rigid and skinned; the fragment stage writes nothing but depth.
+extern const char* const kShadowVertex;
+extern const char* const kSkinnedShadowVertex;
+extern const char* const kShadowFragment;
 /// The sky: a full-viewport triangle coloured by view direction.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

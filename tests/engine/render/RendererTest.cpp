@@ -11,6 +11,7 @@
 #include "engine/render/gl/ImageEffects.h"
 #include "engine/render/Material.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/ShadowFit.h"
 
 using engine::Color;
 using engine::Mat4;
@@ -503,4 +504,37 @@ TEST_F(RendererTest, SkinnedMeshesAreMovedByTheirBonesOnTheGpu) {
     engine::Mesh rigid = *engine::procedural::Shared(PrimitiveShape::Box);
     frame_.meshes.back().mesh = &rigid;
     EXPECT_TRUE(IsBlack(PixelAt(DrawAndCapture(), cx(), cy())));
+}
+
+TEST_F(RendererTest, TheSunsShadowDarkensWhatACasterHidesFromItAndNothingElse) {
+    // A wall facing the camera, a box before it on the camera's left; the sun comes from behind
+    // the camera's left shoulder, so the box's shadow falls on the wall to the right of the centre.
+    Material white = Solid(Color::White());
+    frame_.cameras.push_back(Camera());
+    frame_.meshes.push_back(Box(white, {0, 0, 10}, {20, 20, 0.2f}));
+    frame_.meshes.push_back(Box(white, {-1, 0, 6}));
+    frame_.light.direction = {0.5f, 0, 1};
+    frame_.shadow = engine::FitShadow(frame_.cameras.front(), frame_.light.direction, 50, 512);
+    frame_.shadow.strength = 1;
+    const int shade = cx() + 10, lit = cx() + 50;
+    engine::Texture picture = DrawAndCapture();
+    const Rgb inShadow = PixelAt(picture, shade, cy()), inSun = PixelAt(picture, lit, cy());
+    EXPECT_GT(renderer_->stats().shadowCasters, 0);
+    EXPECT_LT(inShadow.r, inSun.r - 80) << inShadow << " against " << inSun;
+    EXPECT_NEAR(inShadow.r, std::lround(255 * frame_.ambient.r), 6) << "ambient light only";
+
+    frame_.shadow.strength = 0.5f;
+    const float sunOnWall = glm::dot(-engine::math::Normalized(frame_.light.direction), Vec3{0, 0, -1});
+    EXPECT_NEAR(PixelAt(DrawAndCapture(), shade, cy()).r, std::lround(255 * (frame_.ambient.r + 0.5f * sunOnWall)), 6)
+        << "half the sun taken away";
+
+    frame_.shadow.strength = 1;
+    frame_.meshes[1].model = At({-4, 0, 6});  // the box moves on: its shadow follows within the map's refresh
+    for (int i = 1; i < frame_.shadow.refreshFrames; ++i) DrawAndCapture();
+    EXPECT_EQ(PixelAt(DrawAndCapture(), shade, cy()).r, inSun.r) << "the old shadow is gone";
+
+    frame_.shadow.enabled = false;
+    picture = DrawAndCapture();
+    EXPECT_EQ(PixelAt(picture, shade, cy()).r, inSun.r) << "no shadow: the wall is evenly lit";
+    EXPECT_EQ(renderer_->stats().shadowCasters, 0);
 }

@@ -72,9 +72,10 @@ inline std::string MenuSceneJson() {
                 {"name": "Price", "components": [{"type": "Text"}]}]},
   {"name": "Settings", "active": false, "components": [{"type": "SettingPanel", "MySLider": "/Settings/Quality",
      "QualityLabel": "/Settings/QualityName", "SoundLabel": "/Settings/SoundName", "LookSlider": "/Settings/Look",
-     "LookLabel": "/Settings/LookValue"}],
+     "LookLabel": "/Settings/LookValue", "ShadowsLabel": "/Settings/ShadowsName"}],
    "children": [{"name": "Quality", "components": [{"type": "Slider"}]}, {"name": "QualityName", "components": [{"type": "Text"}]},
-                {"name": "SoundName", "components": [{"type": "Text"}]}, {"name": "Look", "components": [{"type": "Slider"}]},
+                {"name": "SoundName", "components": [{"type": "Text"}]}, {"name": "ShadowsName", "components": [{"type": "Text"}]},
+                {"name": "Look", "components": [{"type": "Slider"}]},
                 {"name": "LookValue", "components": [{"type": "Text"}]}]},
   {"name": "Loading", "active": false, "children": [
      {"name": "Bar", "components": [{"type": "Image", "imageType": 1, "fillAmount": 0}]},

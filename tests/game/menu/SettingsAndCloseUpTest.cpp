@@ -1,4 +1,4 @@
-// The settings panel (sound apart from the pause, the quality table, both kept in saved
+// The settings panel (sound apart from the pause, the quality table, shadows, all kept in saved
 // progress) and the gun close-up camera.
 
 #include <gtest/gtest.h>
@@ -72,6 +72,24 @@ TEST(SettingPanel, TheSliderPicksARowOfTheQualityTableByTruncation) {
     EXPECT_EQ(engine::QualitySettings::Of(s.game.world).level(), 1);
 }
 
+TEST(SettingPanel, TheShadowsButtonSwitchesShadowsAndSaysSoWhateverTheQualityRow) {
+    Settings s;
+    engine::QualitySettings& quality = engine::QualitySettings::Of(s.game.world);
+    EXPECT_TRUE(quality.shadows()) << "on in a first run";
+    EXPECT_EQ(s.Text("Settings/ShadowsName"), "SHADOWS: ON");
+    s.panel().Shadowsfun();
+    EXPECT_FALSE(quality.shadows());
+    EXPECT_EQ(quality.shadowMapSize(), 0);
+    EXPECT_EQ(s.game.store.GetInt(SettingPanel::kShadowsKey, -1), 0);
+    EXPECT_EQ(s.Text("Settings/ShadowsName"), "SHADOWS: OFF");
+    s.panel().QualityFun(2);
+    EXPECT_EQ(quality.shadowMapSize(), 0) << "a better quality row keeps them off";
+    s.panel().Shadowsfun();
+    EXPECT_GT(quality.shadowMapSize(), 0);
+    EXPECT_EQ(s.game.store.GetInt(SettingPanel::kShadowsKey, -1), 1);
+    EXPECT_EQ(s.Text("Settings/ShadowsName"), "SHADOWS: ON");
+}
+
 TEST(SettingPanel, TheSensitivityRowStoresWholePercentHeldInRangeAndShowsTheSavedOne) {
     Settings s;
     auto& slider = *s.game.Object("Settings/Look").GetComponent<engine::Slider>();
@@ -98,14 +116,17 @@ TEST(SettingPanel, SavedSettingsApplyWhenTheGameStarts) {
     test::TestGame game;
     game.store.SetInt(SettingPanel::kSoundKey, 1);
     game.store.SetInt(SettingPanel::kQualityKey, 0);
+    game.store.SetInt(SettingPanel::kShadowsKey, 0);
     SettingPanel::ApplySaved(game.world, game.store);
     EXPECT_EQ(engine::AudioSystem::Of(game.world).masterVolume(), 0);
     EXPECT_EQ(engine::QualitySettings::Of(game.world).level(), 0);
+    EXPECT_FALSE(engine::QualitySettings::Of(game.world).shadows());
 
     test::TestGame fresh;  // a first run: sound on, the default quality
     SettingPanel::ApplySaved(fresh.world, fresh.store);
     EXPECT_EQ(engine::AudioSystem::Of(fresh.world).masterVolume(), 1);
     EXPECT_EQ(engine::QualitySettings::Of(fresh.world).level(), engine::QualitySettings::kDefaultLevel);
+    EXPECT_TRUE(engine::QualitySettings::Of(fresh.world).shadows());
 }
 
 // ---- The gun close-up -------------------------------------------------------------------------

@@ -1,0 +1,61 @@
+#include "engine/render/ShadowFit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+ShadowSettings FitShadow(const CameraView& camera, const Vec3& lightDirection, float distance, int mapSize, float reach) {
+    ShadowSettings shadow;
+    const float far = camera.farPlane;
+    const float slice = std::clamp(distance, camera.nearPlane, far);
+    // The corners of the view's slice: each far corner drawn in along its ray from the camera.
+    const Mat4 inverse = glm::inverse(camera.projection * camera.view);
+    std::array<Vec3, 8> corners;
+    for (int i = 0; i < 4; ++i) {
+        const Vec4 ndc{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, 0, 1};
+        Vec4 n = inverse * Vec4{ndc.x, ndc.y, -1, 1};
+        Vec4 f = inverse * Vec4{ndc.x, ndc.y, 1, 1};
+        corners[static_cast<std::size_t>(i)] = Vec3(n) / n.w;
+        corners[static_cast<std::size_t>(i) + 4] = camera.position + (Vec3(f) / f.w - camera.position) * (slice / far);
+    }
+    Vec3 centre{0};
+    for (const Vec3& c : corners) centre += c;
+    centre /= 8.0f;
+    float radius = 0;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, centre));
+    radius = std::max(radius, 0.01f);
+
+    const Vec3 forward = math::Normalized(lightDirection);
+    const Vec3 hint = std::abs(forward.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    const Vec3 right = math::Normalized(glm::cross(hint, forward));
+    const Vec3 up = glm::cross(forward, right);
+    const int size = std::max(mapSize, 1);
+    const float texel = 2 * radius / static_cast<float>(size);
+    const float x = std::floor(glm::dot(centre, right) / texel) * texel;
+    const float y = std::floor(glm::dot(centre, up) / texel) * texel;
+    const float zNear = glm::dot(centre, forward) - radius - reach;
+    const float depth = 2 * radius + reach;
+
+    // Rows: across the map, up the map, along the light; x and y over -radius..radius and the
+    // depth from zNear over `depth` go to -1..1.
+    Mat4 m(0);
+    const float k = 2 / depth;
+    for (int j = 0; j < 3; ++j) {
+        m[j][0] = right[j] / radius;
+        m[j][1] = up[j] / radius;
+        m[j][2] = forward[j] * k;
+    }
+    m[3][0] = -x / radius;
+    m[3][1] = -y / radius;
+    m[3][2] = -zNear * k - 1;
+    m[3][3] = 1;
+    shadow.enabled = true;
+    shadow.lightViewProjection = m;
+    shadow.mapSize = size;
+    shadow.normalOffset = 1.5f * texel;
+    return shadow;
+}
+
+} // namespace engine
