@@ -1,5 +1,5 @@
 #pragma once
-// How a surface looks: a colour, a glow that ignores light, and an optional texture. Shared by
+// How a surface looks: a colour, a glow that ignores light, and optional textures. Shared by
 // renderers; scene files name materials registered in World::assets() under kind "material".
 
 #include <memory>
@@ -22,11 +22,15 @@ struct Material {
     /// Optional; sampled with the mesh's texture coordinates (for a sky: by direction, as a
     /// latitude-longitude picture).
     std::shared_ptr<Texture> texture;
+    /// Optional; where and how much of the glow shows, read like `texture` and multiplied with
+    /// `emission` (a facade's lit windows at night, dark walls between them).
+    std::shared_ptr<Texture> emissionTexture;
 
     bool transparent() const { return color.a < 1.0f; }
 
     static void Fields(FieldSet<Material>& f) {
-        f("color", &Material::color)("emission", &Material::emission)("texture", &Material::texture);
+        f("color", &Material::color)("emission", &Material::emission)("texture", &Material::texture)(
+            "emissionTexture", &Material::emissionTexture);
     }
 };
 

@@ -138,6 +138,8 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         p->shadowNormalOffset = m.Uniform("uShadowNormalOffset");
         p->shadowMap = m.Uniform("uShadowMap");
         p->shadowStrength = m.Uniform("uShadowStrength");
+        p->emissionMap = m.Uniform("uEmissionMap");
+        p->emissionMapped = m.Uniform("uEmissionMapped");
     }
     for (ShadowProgram* p : {&shadowRigid_, &shadowSkinned_}) {
         p->viewProjection = p->program.Uniform("uViewProjection");
@@ -362,6 +364,7 @@ void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, co
     glUniform1f(p.shadowNormalOffset, shadowOn_ ? shadowNormalOffset_ : 0.0f);
     glUniform1f(p.shadowStrength, shadowOn_ ? shadow.strength : 0.0f);
     glUniform1i(p.shadowMap, 1);
+    glUniform1i(p.emissionMap, 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -384,6 +387,12 @@ void Renderer::DrawMesh(const RenderFrame& frame, const CameraView& camera, cons
         const Color& e = material->emission;
         glUniform4f(p.color, c.r, c.g, c.b, c.a);
         glUniform3f(p.emission, e.r, e.g, e.b);
+        glUniform1f(p.emissionMapped, material->emissionTexture ? 1.0f : 0.0f);
+        if (material->emissionTexture) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, cache_.Get(material->emissionTexture.get()));
+            glActiveTexture(GL_TEXTURE0);
+        }
         glBindTexture(GL_TEXTURE_2D, cache_.Get(material->texture.get()));
         boundMaterial_ = material;
     }

@@ -80,7 +80,8 @@ private:
     struct MeshProgram {
         ShaderProgram program;
         int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog,
-            joints, filterTint, filterAdjust, shadowMatrix, shadowNormalOffset, shadowMap, shadowStrength;
+            joints, filterTint, filterAdjust, shadowMatrix, shadowNormalOffset, shadowMap, shadowStrength, emissionMap,
+            emissionMapped;
     };
     MeshProgram mesh_;
     MeshProgram skinned_;

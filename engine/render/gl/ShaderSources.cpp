@@ -96,6 +96,8 @@ in vec2 vUv;
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;  // 0: no shadows this frame
+uniform sampler2D uEmissionMap;
+uniform float uEmissionMapped;  // 1: the glow is read through uEmissionMap
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
@@ -114,7 +116,9 @@ void main() {
     vec3 normal = normalize(vNormal);
     float diffuse = max(dot(normal, uToLight), 0.0);
     if (diffuse > 0.0 && uShadowStrength > 0.0) diffuse *= Sunlit();
-    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+    vec3 glow = uEmission;
+    if (uEmissionMapped > 0.5) glow *= texture(uEmissionMap, vUv).rgb;
+    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + glow;
     vec3 away = vWorldPosition - uCameraPosition;
     color = mix(uFog.rgb, color, exp2(uFog.a * dot(away, away)));
     fragColor = vec4(Filtered(color), base.a);

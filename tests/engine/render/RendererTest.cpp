@@ -95,6 +95,33 @@ TEST_F(RendererTest, MaterialTextureAndEmissionColourTheSurface) {
     EXPECT_EQ(PixelAt(both, cx() + offset, cy()).g, 0);
 }
 
+TEST_F(RendererTest, AnEmissionTextureLetsTheGlowShowOnlyWhereItIsBright) {
+    // A dark wall whose glow picture is bright on its left half only (a lit window beside a wall).
+    auto glow = std::make_shared<engine::Texture>(8, 1);
+    for (int x = 0; x < 8; ++x) glow->Set(x, 0, x < 4 ? Color::White() : Color::Black());
+    Material wall = Solid(Color{0.1f, 0.1f, 0.1f, 1});
+    wall.emission = Color{1, 0.8f, 0.4f, 1};
+    wall.emissionTexture = glow;
+    frame_.cameras.push_back(Camera());
+    frame_.meshes.push_back(Box(wall, {0, 0, 3}, {4, 4, 0.1f}));
+    frame_.light.enabled = false;
+    frame_.ambient = Color::White();
+    engine::Texture picture = DrawAndCapture();
+    // The box's front face runs its texture from the camera's right to its left or the other
+    // way; either way one side glows and the other keeps the wall's own colour.
+    const Rgb left = PixelAt(picture, cx() - 45, cy()), right = PixelAt(picture, cx() + 45, cy());
+    const Rgb& lit = left.r > right.r ? left : right;
+    const Rgb& dark = left.r > right.r ? right : left;
+    EXPECT_GT(lit.r, 240) << lit;
+    EXPECT_NEAR(lit.b, std::lround(255 * (0.1f + 0.4f)), 3) << lit;
+    EXPECT_NEAR(dark.r, 26, 3) << dark;
+
+    wall.emissionTexture = nullptr;  // without one the glow covers the whole surface
+    picture = DrawAndCapture();
+    EXPECT_GT(PixelAt(picture, cx() - 45, cy()).r, 240);
+    EXPECT_GT(PixelAt(picture, cx() + 45, cy()).r, 240);
+}
+
 TEST_F(RendererTest, OnlyTheOutsideOfASurfaceIsDrawn) {
     Material white = Solid(Color::White());
     const auto* plane = engine::procedural::Shared(PrimitiveShape::Plane).get();
