@@ -1,5 +1,6 @@
 #include "engine/render/FrameBuilder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@ void FrameBuilder::Build(World& world, int width, int height) {
     frame_.Clear();
     cameras_.clear();
     light_ = nullptr;
+    pointLights_.clear();
     frame_.width = width;
     frame_.height = height;
     deltaTime_ = world.time().deltaTime();
@@ -25,6 +27,41 @@ void FrameBuilder::Build(World& world, int width, int height) {
     ApplySettings(world);
     ApplyQuality(world);
     FitShadows(world);
+    PickPointLights(world);
+}
+
+std::size_t FrameBuilder::MainView(const World& world) const {
+    // The main camera while it draws, else the first camera (the bullet camera, a menu's).
+    if (const Camera* main = Camera::Main(world))
+        for (std::size_t i = 0; i < cameras_.size(); ++i)
+            if (cameras_[i] == main) return i;
+    return 0;
+}
+
+void FrameBuilder::PickPointLights(const World& world) {
+    if (pointLights_.empty() || frame_.cameras.empty()) return;
+    // Nearest the line of sight, out to 150 m: the lamps the player looks at, near or far.
+    const CameraView& view = frame_.cameras[MainView(world)];
+    const Vec3 eye = view.position;
+    const Vec3 ahead = math::Normalized(Vec3{view.view[0][2], view.view[1][2], view.view[2][2]});  // the view's +Z
+    constexpr float kSight = 150;
+    candidates_.clear();
+    for (const Light* light : pointLights_) {
+        const Vec3 p = light->transform().position();
+        const float along = std::clamp(glm::dot(p - eye, ahead), 0.0f, kSight);
+        candidates_.push_back({glm::distance(p, eye + ahead * along) - light->range, light});
+    }
+    const std::size_t keep = std::min(candidates_.size(), kMaxPointLights);
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(keep), candidates_.end(),
+                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (std::size_t i = 0; i < keep; ++i) {
+        const Light& light = *candidates_[i].light;
+        Color c = light.color;
+        c.r *= light.intensity;
+        c.g *= light.intensity;
+        c.b *= light.intensity;
+        frame_.pointLights.push_back({light.transform().position(), c, light.range});
+    }
 }
 
 void FrameBuilder::FitShadows(const World& world) {
@@ -32,13 +69,8 @@ void FrameBuilder::FitShadows(const World& world) {
     const QualitySettings* quality = QualitySettings::Find(world);
     const int mapSize = quality ? quality->shadowMapSize() : QualitySettings::Table().back().shadowMapSize;
     if (mapSize <= 0) return;
-    // The map covers what the player looks at: the main camera's view while it draws, else the
-    // first camera's (the bullet camera, a menu's).
-    std::size_t index = 0;
-    if (const Camera* main = Camera::Main(world))
-        for (std::size_t i = 0; i < cameras_.size(); ++i)
-            if (cameras_[i] == main) index = i;
-    const CameraView& view = frame_.cameras[index];
+    // The map covers what the player looks at.
+    const CameraView& view = frame_.cameras[MainView(world)];
     frame_.shadow = FitShadow(view, frame_.light.direction, light_->shadowDistance, mapSize);
     frame_.shadow.strength = light_->shadowStrength;
     frame_.shadow.casterMask = view.cullingMask;
@@ -94,7 +126,10 @@ void FrameBuilder::ApplySettings(const World& world) {
 }
 
 void FrameBuilder::AddLight(const Light& light) {
-    if (!light_) light_ = &light;
+    if (light.kind == Light::Kind::Point)
+        pointLights_.push_back(&light);
+    else if (!light_)
+        light_ = &light;
 }
 
 void FrameBuilder::AddMesh(const Mesh& mesh, const Material* material, const Mat4& model, int layer) {

@@ -36,7 +36,8 @@ public:
     double gameTime() const { return gameTime_; }
 
     void AddCamera(const Camera& camera) { cameras_.push_back(&camera); }
-    /// The first light added lights the frame; later ones are ignored.
+    /// The first directional light added lights the frame; later ones are ignored. Point
+    /// lights are gathered, and the nearest the main camera's view kept.
     void AddLight(const Light& light);
     void AddMesh(const Mesh& mesh, const Material* material, const Mat4& model, int layer);
     /// Room for `count` bone matrices (see RenderFrame::joints); returns the index of the first.
@@ -57,10 +58,19 @@ private:
     void ApplySettings(const World& world);
     void ApplyQuality(const World& world);
     void FitShadows(const World& world);
+    /// The index in frame().cameras of the camera the player looks through.
+    std::size_t MainView(const World& world) const;
+    void PickPointLights(const World& world);
 
     RenderFrame frame_;
     std::vector<const Camera*> cameras_;
     const Light* light_ = nullptr;
+    std::vector<const Light*> pointLights_;
+    struct Candidate {
+        float distance;
+        const Light* light;
+    };
+    std::vector<Candidate> candidates_;
     float deltaTime_ = 0;
     double gameTime_ = 0;
 };

@@ -1,8 +1,10 @@
 #pragma once
-// A directional light: parallel rays along its object's +Z (the sun). The first enabled light
-// in scene order lights the frame; with none, surfaces get the ambient light only. It casts
+// A light. Directional (the sun): parallel rays along its object's +Z; the first enabled one in
+// scene order lights the frame; with none, surfaces get the ambient light only. It casts
 // shadows over what the main camera sees up to `shadowDistance`, when the world's quality
-// settings draw shadows.
+// settings draw shadows. Point (a street lamp): light from the object's position, fading to
+// nothing at `range`, casting no shadow; the few nearest what the main camera looks at light
+// the frame (RenderFrame::pointLights).
 
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
@@ -12,6 +14,9 @@ namespace engine {
 
 class Light : public Renderable {
 public:
+    enum class Kind { Directional, Point };
+    /// In scene files: 0 directional, 1 point.
+    Kind kind = Kind::Directional;
     Color color = Color::White();
     /// Multiplies the colour; typical 1.
     float intensity = 1;
@@ -21,11 +26,15 @@ public:
     float shadowStrength = 0.75f;
     /// World units from the camera that shadows reach.
     float shadowDistance = 150;
+    /// Point lights: world units from the light at which it has faded to nothing.
+    float range = 10;
 
     void Collect(FrameBuilder& frame) override;
 
     static void Fields(FieldSet<Light>& f) {
-        f("color", &Light::color)("intensity", &Light::intensity, FieldRange::AtLeast(0))("shadows", &Light::shadows)(
+        f("kind", &Light::kind, FieldRange::Between(0, 1))("color", &Light::color)(
+            "intensity", &Light::intensity, FieldRange::AtLeast(0))("range", &Light::range, FieldRange::Above(0))(
+            "shadows", &Light::shadows)(
             "shadowStrength", &Light::shadowStrength, FieldRange::Between(0, 1))(
             "shadowDistance", &Light::shadowDistance, FieldRange::Above(0));
     }

@@ -138,6 +138,17 @@ struct LightSettings {
     float intensity = 1;
 };
 
+/// Light from a point (a street lamp), fading to nothing at `range`.
+struct PointLight {
+    Vec3 position{0};
+    /// Colour times intensity.
+    Color color = Color::White();
+    float range = 10;
+};
+
+/// Most point lights a frame lights its meshes with (the mesh shader's arrays).
+inline constexpr std::size_t kMaxPointLights = 4;
+
 /// Sunlight blocked by what lies between the sun and a surface: one depth map seen from the
 /// light, over a box that holds what the main camera sees up to `distance` (see ShadowFit.h).
 struct ShadowSettings {
@@ -177,6 +188,8 @@ struct RenderFrame {
     FogSettings fog;
     LightSettings light;
     ShadowSettings shadow;
+    /// At most kMaxPointLights, those nearest what the main camera looks at.
+    std::vector<PointLight> pointLights;
     Color ambient{0.35f, 0.35f, 0.4f, 1};
     /// Interface and labels, drawn last over every camera.
     DrawList2D overlay;
@@ -199,6 +212,7 @@ struct RenderFrame {
         fog = {};
         light = {};
         shadow = {};
+        pointLights.clear();
         ambient = {0.35f, 0.35f, 0.4f, 1};
         overlay.Clear();
         renderScale = 1;

@@ -140,6 +140,9 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         p->shadowStrength = m.Uniform("uShadowStrength");
         p->emissionMap = m.Uniform("uEmissionMap");
         p->emissionMapped = m.Uniform("uEmissionMapped");
+        p->pointCount = m.Uniform("uPointCount");
+        p->pointPositions = m.Uniform("uPointPositions");
+        p->pointColors = m.Uniform("uPointColors");
     }
     for (ShadowProgram* p : {&shadowRigid_, &shadowSkinned_}) {
         p->viewProjection = p->program.Uniform("uViewProjection");
@@ -365,6 +368,20 @@ void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, co
     glUniform1f(p.shadowStrength, shadowOn_ ? shadow.strength : 0.0f);
     glUniform1i(p.shadowMap, 1);
     glUniform1i(p.emissionMap, 2);
+    std::array<Vec4, kMaxPointLights> positions{};
+    std::array<Vec3, kMaxPointLights> colors{};
+    const std::size_t lamps = std::min(frame.pointLights.size(), kMaxPointLights);
+    for (std::size_t i = 0; i < lamps; ++i) {
+        const PointLight& lamp = frame.pointLights[i];
+        const float range = std::max(lamp.range, 1e-3f);
+        positions[i] = Vec4(lamp.position, 1 / (range * range));
+        colors[i] = Vec3(lamp.color.r, lamp.color.g, lamp.color.b);
+    }
+    glUniform1i(p.pointCount, static_cast<GLint>(lamps));
+    if (lamps > 0) {
+        glUniform4fv(p.pointPositions, static_cast<GLsizei>(lamps), glm::value_ptr(positions[0]));
+        glUniform3fv(p.pointColors, static_cast<GLsizei>(lamps), glm::value_ptr(colors[0]));
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);

@@ -81,7 +81,7 @@ private:
         ShaderProgram program;
         int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog,
             joints, filterTint, filterAdjust, shadowMatrix, shadowNormalOffset, shadowMap, shadowStrength, emissionMap,
-            emissionMapped;
+            emissionMapped, pointCount, pointPositions, pointColors;
     };
     MeshProgram mesh_;
     MeshProgram skinned_;

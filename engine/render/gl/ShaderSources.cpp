@@ -98,6 +98,9 @@ uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;  // 0: no shadows this frame
 uniform sampler2D uEmissionMap;
 uniform float uEmissionMapped;  // 1: the glow is read through uEmissionMap
+uniform int uPointCount;
+uniform vec4 uPointPositions[4];  // xyz; w: 1 / range^2
+uniform vec3 uPointColors[4];
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
@@ -118,7 +121,15 @@ void main() {
     if (diffuse > 0.0 && uShadowStrength > 0.0) diffuse *= Sunlit();
     vec3 glow = uEmission;
     if (uEmissionMapped > 0.5) glow *= texture(uEmissionMap, vUv).rgb;
-    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + glow;
+    vec3 light = uAmbient + uLightColor * diffuse;
+    // Street lamps: each fades with the square of what is left of its range.
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLamp = uPointPositions[i].xyz - vWorldPosition;
+        float d2 = dot(toLamp, toLamp);
+        float fade = max(1.0 - d2 * uPointPositions[i].w, 0.0);
+        if (fade > 0.0) light += uPointColors[i] * (fade * fade * max(dot(normal, toLamp) * inversesqrt(d2), 0.0));
+    }
+    vec3 color = base.rgb * light + glow;
     vec3 away = vWorldPosition - uCameraPosition;
     color = mix(uFog.rgb, color, exp2(uFog.a * dot(away, away)));
     fragColor = vec4(Filtered(color), base.a);

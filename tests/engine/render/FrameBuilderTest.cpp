@@ -1,6 +1,9 @@
 // What a world puts into its frame, headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -19,6 +22,7 @@
 using engine::Camera;
 using engine::GameObject;
 using engine::MeshRenderer;
+using engine::Vec3;
 
 namespace {
 
@@ -112,6 +116,39 @@ TEST_F(FrameFixture, FirstEnabledLightLightsTheFrame) {
     EXPECT_NEAR(frame.light.direction.y, -1, 1e-5f);
     sun.SetEnabled(false);
     EXPECT_FLOAT_EQ(Build().light.intensity, 2);
+}
+
+TEST_F(FrameFixture, PointLightsNeverTakeTheSunsPlaceAndTheFewNearestTheLineOfSightLight) {
+    Camera& eye = MakeCamera("Eye", 0);
+    eye.gameObject().SetTag("MainCamera");
+    eye.transform().SetEulerAngles({0, 90, 0});  // looking along +X
+    auto lamp = [&](const char* name, Vec3 at, float range = 5) -> engine::Light& {
+        engine::Light& l = world.CreateObject(name).AddComponent<engine::Light>();
+        l.kind = engine::Light::Kind::Point;
+        l.transform().SetPosition(at);
+        l.range = range;
+        l.intensity = 2;
+        return l;
+    };
+    lamp("Behind", {-30, 0, 0});
+    lamp("FarAhead", {120, 0, 3});
+    lamp("Aside", {40, 0, 60});
+    lamp("Near", {10, 2, 0});
+    lamp("Wide", {60, 0, 30}, 28);  // far off the line, but its light reaches it
+    lamp("Ahead", {50, 0, -4});
+    lamp("Beyond", {400, 0, 0});
+    const engine::RenderFrame& frame = Build();
+    EXPECT_FALSE(frame.light.enabled) << "no sun among them";
+    ASSERT_EQ(frame.pointLights.size(), engine::kMaxPointLights);
+    std::vector<float> xs;
+    for (const engine::PointLight& p : frame.pointLights) xs.push_back(p.position.x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{10, 50, 60, 120}));
+    EXPECT_FLOAT_EQ(frame.pointLights[0].color.r, 2) << "colour times intensity";
+
+    engine::Light& sun = world.CreateObject("Sun").AddComponent<engine::Light>();
+    sun.intensity = 0.7f;
+    EXPECT_FLOAT_EQ(Build().light.intensity, 0.7f) << "a directional light after them is the sun";
 }
 
 TEST_F(FrameFixture, RenderSettingsGiveSkyFogAndAmbient) {

@@ -122,6 +122,23 @@ TEST_F(RendererTest, AnEmissionTextureLetsTheGlowShowOnlyWhereItIsBright) {
     EXPECT_GT(PixelAt(picture, cx() + 45, cy()).r, 240);
 }
 
+TEST_F(RendererTest, APointLightBrightensWhatIsNearItAndNothingPastItsRange) {
+    // A dark wall, a lamp 1 m in front of its left part.
+    Material wall = Solid(Color::White());
+    frame_.cameras.push_back(Camera());
+    frame_.meshes.push_back(Box(wall, {0, 0, 6}, {12, 12, 0.2f}));
+    frame_.light.enabled = false;
+    frame_.ambient = Color{0.1f, 0.1f, 0.1f, 1};
+    const int near = cx() - 20, far = cx() + 60;
+    const Rgb before = PixelAt(DrawAndCapture(), near, cy());
+    frame_.pointLights.push_back({{-1.3f, 0, 4.9f}, Color{1, 0.8f, 0.5f, 1}, 3});
+    const engine::Texture picture = DrawAndCapture();
+    const Rgb lit = PixelAt(picture, near, cy()), beyond = PixelAt(picture, far, cy());
+    EXPECT_GT(lit.r, before.r + 100) << lit;
+    EXPECT_GT(lit.r, lit.b) << "the lamp's colour";
+    EXPECT_EQ(beyond.r, before.r) << "past its range the wall keeps the ambient light only";
+}
+
 TEST_F(RendererTest, OnlyTheOutsideOfASurfaceIsDrawn) {
     Material white = Solid(Color::White());
     const auto* plane = engine::procedural::Shared(PrimitiveShape::Plane).get();
