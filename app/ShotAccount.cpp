@@ -33,6 +33,9 @@ std::vector<std::string> Briefing(engine::World& world) {
     return messages;
 }
 
+/// An object's whole id, so a slot's next tenant is told apart from the one before.
+std::uint64_t Key(engine::ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
+
 std::string Flat(std::string text) {
     for (char& c : text)
         if (c == '\n') c = ' ';
@@ -67,7 +70,7 @@ void ShotAccount::OnPhysicsStep(float /*stepSeconds*/) {
 }
 
 void ShotAccount::ReportShot(game::AS_Bullet& bullet) {
-    if (!shots_.insert(bullet.gameObject().id().index).second) return;
+    if (!shots_.insert(Key(bullet.gameObject().id())).second) return;
     ++shotCount_;
     if (game::follow::followChk) ++bulletCameraShots_;
     Line(fmt::format("Shot {}: {} ({})", shotCount_, game::follow::followChk ? "bullet camera" : "plain shot", TimeLeft()));
@@ -76,8 +79,7 @@ void ShotAccount::ReportShot(game::AS_Bullet& bullet) {
 void ShotAccount::ReportHits(game::AS_Bullet& bullet) {
     for (const auto& struck : bullet.hittedList) {
         if (!struck) continue;
-        const std::uint64_t key = (std::uint64_t{bullet.gameObject().id().index} << 32) | struck->id().index;
-        if (!hits_.insert(key).second) continue;
+        if (!hits_.insert({Key(bullet.gameObject().id()), Key(struck->id())}).second) continue;
         const engine::GameObject& object = struck->gameObject();
         const auto* zone = object.GetComponent<game::AS_BulletHiter>();
         const float distance = engine::math::Distance(bullet.pointShoot, object.transform().position());

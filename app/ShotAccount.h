@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -50,8 +51,9 @@ private:
     std::FILE* out_;
     std::vector<game::AS_Bullet*> bullets_;  // every bullet of the scene, as of bulletsVersion_
     std::uint64_t bulletsVersion_ = 0;
-    std::set<std::uint32_t> shots_;   // object ids of bullets already reported
-    std::set<std::uint64_t> hits_;    // (bullet, collider) pairs already reported
+    // Whole ids (slot and generation): a new bullet may take the slot of one already gone.
+    std::set<std::uint64_t> shots_;                           // bullets already reported
+    std::set<std::pair<std::uint64_t, std::uint64_t>> hits_;  // (bullet, collider) pairs already reported
     int shotCount_ = 0;
     int bulletCameraShots_ = 0;
     int kills_ = 0;
