@@ -72,8 +72,15 @@ constexpr float kPersonHeight = 1.8f;
 /// A game time scale at least this high is normal play (not slow motion, pause or an end).
 constexpr float kPlayTimeScale = 0.99f;
 
-float Yaw(const engine::Vec3& v) { return std::atan2(v.x, v.z) * math::kRad2Deg; }
-float Pitch(const engine::Vec3& v) { return std::asin(math::Clamp(v.y, -1, 1)) * math::kRad2Deg; }
+// The C libraries' float versions of these are off by a last bit now and then, each on other
+// inputs (the browser build's and the desktop's differ); worked in double and rounded once, the
+// angles come out the same on every platform, so the bot aims and fires alike everywhere.
+float Atan2(float y, float x) { return static_cast<float>(std::atan2(double{y}, double{x})); }
+float Asin(float x) { return static_cast<float>(std::asin(double{x})); }
+float Atan(float x) { return static_cast<float>(std::atan(double{x})); }
+
+float Yaw(const engine::Vec3& v) { return Atan2(v.x, v.z) * math::kRad2Deg; }
+float Pitch(const engine::Vec3& v) { return Asin(math::Clamp(v.y, -1, 1)) * math::kRad2Deg; }
 
 game::Gun* Rifle() {
     game::Gun* gun = game::Gun::instance.get();
@@ -304,7 +311,7 @@ void LevelBot::WantZoomFor(float distance) {
     const game::Gun* gun = Rifle();
     if (!gun || gun->ZoomFOVLists.empty()) return;
     // The widest step in which a whole person fills no more than a sixth of the screen height.
-    const float person = 2 * std::atan(kPersonHeight / 2 / std::max(distance, 1.0f)) * math::kRad2Deg;
+    const float person = 2 * Atan(kPersonHeight / 2 / std::max(distance, 1.0f)) * math::kRad2Deg;
     const float fov = person / kPersonScreenShare;
     wantedZoom_ = static_cast<int>(gun->ZoomFOVLists.size()) - 1;
     for (std::size_t i = 0; i < gun->ZoomFOVLists.size(); ++i) {
@@ -458,7 +465,7 @@ void LevelBot::BeforeFrame() {
             }
         }
         const float off = Steer(AimPoint(), kSteerGain);
-        const float radius = std::atan(zoneRadius / std::max(distance, 1.0f)) * math::kRad2Deg;
+        const float radius = Atan(zoneRadius / std::max(distance, 1.0f)) * math::kRad2Deg;
         const Path path = TracePath(eye->position(), eye->forward(), *aim_.target, distance);
         // Leading a target by more than its zone takes the crosshair off it: the aim ray cannot
         // mark it, so the shot is a plain one, taken without waiting for the mark.

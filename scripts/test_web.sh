@@ -12,5 +12,5 @@ export SNIPER_NATIVE=${SNIPER_NATIVE:-$PWD/build/ci/app/sniper}
 [ -x "$SNIPER_NATIVE" ] || { echo "test_web: no native sniper at $SNIPER_NATIVE (build the ci preset first)" >&2; exit 1; }
 export SNIPER_WEB_NODE_MODULES
 # One after the other: the page test's timing is a browser's, best not shared with the replays.
-node --test tests/web/hashes.test.mjs
+node --test tests/web/hashes.test.mjs tests/web/bot.test.mjs
 node --test tests/web/page.test.mjs
