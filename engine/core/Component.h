@@ -1,7 +1,10 @@
 #pragma once
 // A part of a scene object: a transform, a collider, a camera, a behaviour...
 
+#include <type_traits>
+
 #include "engine/core/Object.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -26,6 +29,26 @@ public:
     /// True once Awake ran (the object was active in the hierarchy at least once).
     bool awoken() const { return awoken_; }
 
+    /// This component as a T (its class or a base of it), or nullptr: what dynamic_cast answers,
+    /// looked up by the component's class id after the first time.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return CastTable<std::remove_cv_t<T>, Component>::Is(this, typeId()) ? static_cast<T*>(this) : nullptr;
+        else
+            return dynamic_cast<T*>(this);
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<const T>();
+    }
+    /// The id of the component's own class (see TypeId.h).
+    TypeId typeId() const {
+        if (!typeId_) [[unlikely]]
+            typeId_ = TypeIdOf(typeid(*this));
+        return typeId_;
+    }
+
 protected:
     /// Once, the first time the object is active in the hierarchy, even if the component is disabled.
     virtual void Awake() {}
@@ -41,6 +64,7 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    mutable TypeId typeId_ = 0;  // known once asked for, or set by whoever made the component
     bool enabled_ = true;
     bool awoken_ = false;
     bool isEnabledAndActive_ = false;  // whether OnEnable ran without a matching OnDisable

@@ -37,7 +37,7 @@ void GameObject::SendMessage(std::string_view operation, const MessageArg& argum
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->removed_) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->ReceiveMessage(operation, argument);
+        if (auto* b = c->As<Behaviour>()) b->ReceiveMessage(operation, argument);
     }
 }
 

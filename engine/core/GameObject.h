@@ -50,6 +50,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        ref.typeId_ = TypeIdOf<T>();
         if constexpr (std::is_base_of_v<Behaviour, T>) ref.SetHooks(HooksOf<T>());
         AttachComponent(std::move(component));
         return ref;
@@ -61,14 +62,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
+            if (!c->removed_)
+                if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) found.push_back(t);
+            if (!c->removed_)
+                if (auto* t = c->template As<T>()) found.push_back(t);
         return found;
     }
     /// This object first, then its descendants depth first; inactive ones only if asked.
@@ -112,7 +115,8 @@ private:
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) found.push_back(t);
+            if (!c->removed_)
+                if (auto* t = c->template As<T>()) found.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject().CollectInChildren(found, includeInactive);
     }

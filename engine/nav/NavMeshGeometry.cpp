@@ -132,13 +132,13 @@ NavMeshGeometry NavMeshGeometry::FromStaticColliders(const GameObject& root, std
         if ((layerMask & LayerBit(object.layer())) == 0) continue;
         if (!PresentUnder(object, root) || MovesItself(object, root)) continue;
         const Mat4& toWorld = object.transform().localToWorld();
-        if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+        if (const auto* box = collider->As<BoxCollider>()) {
             geometry.AddBox(toWorld, box->center(), box->size());
-        } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) {
+        } else if (const auto* mesh = collider->As<MeshCollider>()) {
             if (mesh->mesh()) geometry.AddMesh(toWorld, mesh->mesh()->vertices, mesh->mesh()->indices);
-        } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(collider)) {
+        } else if (const auto* sphere = collider->As<SphereCollider>()) {
             AddRoundShape(geometry, *sphere, sphere->radius(), 0, -1);
-        } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
+        } else if (const auto* capsule = collider->As<CapsuleCollider>()) {
             AddRoundShape(geometry, *capsule, capsule->radius(), capsule->height(), capsule->direction());
         }
     }

@@ -377,7 +377,7 @@ void PhysicsSystem::DeliverTo(Collider& self, Collider& other, const PendingEven
     auto collect = [&](const GameObject& object) {
         if (!object.activeInHierarchy()) return;
         for (const auto& component : object.components())
-            if (auto* b = dynamic_cast<Behaviour*>(component.get())) receivers.emplace_back(b);
+            if (auto* b = component->As<Behaviour>()) receivers.emplace_back(b);
     };
     collect(self.gameObject());
     if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
