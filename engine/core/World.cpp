@@ -32,7 +32,7 @@ World::~World() {
     scheduler_.Clear();
     // Later modules may hold on to earlier ones (the interface to input) until they go.
     while (!systems_.empty()) {
-        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == systems_.back().get(); });
+        std::replace(systemIndex_.begin(), systemIndex_.end(), systems_.back().get(), static_cast<WorldSystem*>(nullptr));
         systems_.pop_back();
     }
 }
@@ -162,7 +162,7 @@ void World::ForgetBehaviour(Behaviour& b) {
 
 void World::OnComponentAttached(Component& component) {
     ++structureVersion_;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = component.As<Behaviour>()) {
         b->order_ = nextBehaviourOrder_++;
         b->slot_ = behaviours_.size();
         behaviours_.push_back(b);
@@ -184,7 +184,7 @@ void World::EnableComponent(Component& component) {
     if (component.isEnabledAndActive_) return;
     component.isEnabledAndActive_ = true;
     component.OnEnable();
-    if (auto* b = dynamic_cast<Behaviour*>(&component); b && !b->started_ && !b->startQueued_) {
+    if (auto* b = component.As<Behaviour>(); b && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.emplace_back(b);
     }
@@ -426,7 +426,7 @@ void World::RemoveNow(GameObject& object) {
 void World::ForgetObject(GameObject& object) {
     scheduler_.StopAllOn(object);
     for (auto& c : object.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(*b);
+        if (auto* b = c->As<Behaviour>()) ForgetBehaviour(*b);
 }
 
 void World::RemoveComponentNow(Component& component) {
@@ -437,7 +437,7 @@ void World::RemoveComponentNow(Component& component) {
         component.awoken_ = false;
         component.OnDestroy();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = component.As<Behaviour>()) {
         scheduler_.StopAllOf(*b);
         ForgetBehaviour(*b);
     }

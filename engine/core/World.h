@@ -46,6 +46,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -186,14 +187,16 @@ public:
     T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
-        systemIndex_[std::type_index(typeid(T))] = system.get();
+        const TypeId id = TypeIdOf<T>();
+        if (id >= systemIndex_.size()) systemIndex_.resize(id + 1, nullptr);
+        systemIndex_[id] = system.get();
         systems_.push_back(std::move(system));
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const TypeId id = TypeIdOf<T>();
+        return id < systemIndex_.size() ? static_cast<T*>(systemIndex_[id]) : nullptr;
     }
 
     /// Thrown by a module's Of(world) when the host has not installed it: says which module.
@@ -275,7 +278,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const Template>> templates_;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<WorldSystem*> systemIndex_;  // by the class id each was added as (TypeId.h)
 
     std::uint64_t structureVersion_ = 1;
 

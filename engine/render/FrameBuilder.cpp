@@ -96,7 +96,7 @@ void FrameBuilder::ApplyQuality(const World& world) {
 void FrameBuilder::Visit(GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components())
-        if (auto* renderable = dynamic_cast<Renderable*>(component.get()); renderable && renderable->enabled())
+        if (auto* renderable = component->As<Renderable>(); renderable && renderable->enabled())
             renderable->Collect(*this);
     for (Transform* child : object.transform().children()) Visit(child->gameObject());
 }

@@ -47,13 +47,13 @@ void InterfaceDrawer::Draw(World& world, Vec2 screenSize, DrawList2D& out) {
     sceneWindow_.reset();
     if (const UiSystem* ui = UiSystem::Find(world)) {
         for (const Graphic* graphic : ui->GraphicsInDrawOrder()) {
-            if (const auto* image = dynamic_cast<const Image*>(graphic))
+            if (const auto* image = graphic->As<Image>())
                 DrawImage(world, *image, screenSize, out);
-            else if (const auto* text = dynamic_cast<const Text*>(graphic))
+            else if (const auto* text = graphic->As<Text>())
                 DrawText(world, *text, screenSize, out);
-            else if (const auto* mask = dynamic_cast<const ScopeMask*>(graphic))
+            else if (const auto* mask = graphic->As<ScopeMask>())
                 DrawScopeMask(*mask, screenSize, out);
-            else if (const auto* reticle = dynamic_cast<const Reticle*>(graphic))
+            else if (const auto* reticle = graphic->As<Reticle>())
                 DrawReticle(*reticle, screenSize, out);
         }
         if (const Selectable* focus = ui->focused())
