@@ -10,12 +10,13 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import { decodePng } from './png.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -30,8 +31,8 @@ const renderScaleCap = 2;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
-/// Serves the page folder on 127.0.0.1 (a free port).
-function serve(folder) {
+/// Serves the page folder on 127.0.0.1 (a free port); `gzip`: compressed, as most servers send it.
+function serve(folder, { gzip = false } = {}) {
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
@@ -39,8 +40,14 @@ function serve(folder) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': statSync(file).size });
+    const type = types[path.extname(file)] || 'application/octet-stream';
+    if (gzip) {
+      const body = gzipSync(readFileSync(file), { level: 1 });
+      response.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', 'Content-Length': body.length });
+      response.end(body);
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': type, 'Content-Length': statSync(file).size });
     createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -157,6 +164,40 @@ describe('the page on a phone', { skip: !modules && 'SNIPER_WEB_NODE_MODULES is 
     assert.ok(message.shown && /needs WebGL 2/.test(message.text), JSON.stringify(message));
     assert.deepEqual(requested.filter((p) => /sniper\./.test(p)), []);
     await bare.close();
+  });
+
+  // The length a compressing server sends is the compressed one; the bar must count the files'
+  // own bytes (a third of the way it would already stand full, and then wait).
+  test('behind a compressing server the loading bar counts the whole download', async () => {
+    const zipped = await serve(pageDir, { gzip: true });
+    const tab = await browser.newPage();
+    try {
+      await tab.emulate({ viewport: sideways, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+      await tab.evaluateOnNewDocument(() => {
+        window.barSeen = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const fill = document.getElementById('fill');
+          const status = document.getElementById('status');
+          new MutationObserver(() => window.barSeen.push([parseFloat(fill.style.width) || 0, status.textContent]))
+            .observe(status, { childList: true, characterData: true, subtree: true });
+        });
+      });
+      await tab.goto(`http://127.0.0.1:${zipped.address().port}/`);
+      await tab.waitForFunction(() => window.sniperTimes && window.sniperTimes.firstFrame, { timeout: 60000 });
+      const seen = (await tab.evaluate(() => window.barSeen)).filter(([, text]) => text.startsWith('Loading…'));
+      const megabytes = ((statSync(path.join(pageDir, 'sniper.wasm')).size + statSync(path.join(pageDir, 'sniper.data')).size) /
+        1048576).toFixed(1);
+      assert.ok(seen.length > 2, `the bar moved ${seen.length} times`);
+      for (const [width, text] of seen) {
+        assert.ok(text.endsWith(` of ${megabytes} MB`), `the bar counts against another total: "${text}" (the files are ${megabytes} MB)`);
+        const loaded = Number(/Loading… ([0-9.]+)/.exec(text)[1]);
+        assert.ok(Math.abs(width - 100 * loaded / Number(megabytes)) < 1.5, `the bar stands at ${width}% at "${text}"`);
+      }
+      assert.ok(seen.at(-1)[0] > 99.5, `the bar ended at ${seen.at(-1)[0]}%`);
+    } finally {
+      await tab.close();
+      zipped.close();
+    }
   });
 
   test('upright it asks to be turned; sideways it fills the screen at the capped density', async () => {
