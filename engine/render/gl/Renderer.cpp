@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <cstdio>
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -67,6 +69,63 @@ void WorldSphere(const MeshInstance& instance, Vec3& centre, float& radius) {
 
 } // namespace
 
+Result<ShaderProgram> Renderer::BuildMeshProgram(bool skinned, int variant, std::string_view header) {
+    std::string defines;
+    for (auto [bit, define] : {std::pair{kTextured, "TEXTURED"}, std::pair{kGlowMapped, "GLOW_MAPPED"},
+                               std::pair{kShadowed, "SHADOWED"}, std::pair{kLamps, "LAMPS"}, std::pair{kFiltered, "FILTERED"}})
+        if (variant & bit) defines += fmt::format("#define {}\n", define);
+    const std::string name = fmt::format("{} (variant {})", skinned ? "skinned mesh" : "mesh", variant);
+    return ShaderProgram::Build(name, defines + (skinned ? shaders::kSkinnedMeshVertex : shaders::kMeshVertex),
+                                defines + shaders::kColorFilterFunction + shaders::kMeshFragment, header);
+}
+
+void Renderer::AdoptMeshProgram(MeshProgram& p, ShaderProgram program) {
+    p.tried = true;
+    p.program = std::move(program);
+    const ShaderProgram& m = p.program;
+    p.viewProjection = m.Uniform("uViewProjection");
+    p.model = m.Uniform("uModel");
+    p.normalMatrix = m.Uniform("uNormalMatrix");
+    p.color = m.Uniform("uColor");
+    p.emission = m.Uniform("uEmission");
+    p.texture = m.Uniform("uTexture");
+    p.toLight = m.Uniform("uToLight");
+    p.lightColor = m.Uniform("uLightColor");
+    p.ambient = m.Uniform("uAmbient");
+    p.cameraPosition = m.Uniform("uCameraPosition");
+    p.fog = m.Uniform("uFog");
+    p.joints = m.Uniform("uJoints");
+    p.filterTint = m.Uniform("uFilterTint");
+    p.filterAdjust = m.Uniform("uFilterAdjust");
+    p.shadowMatrix = m.Uniform("uShadowMatrix");
+    p.shadowNormalOffset = m.Uniform("uShadowNormalOffset");
+    p.shadowMap = m.Uniform("uShadowMap");
+    p.shadowStrength = m.Uniform("uShadowStrength");
+    p.emissionMap = m.Uniform("uEmissionMap");
+    p.pointCount = m.Uniform("uPointCount");
+    p.pointPositions = m.Uniform("uPointPositions");
+    p.pointColors = m.Uniform("uPointColors");
+    // Samplers keep their units for good.
+    glUseProgram(m.id());
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, 1);
+    glUniform1i(p.emissionMap, 2);
+    glUseProgram(0);
+}
+
+Renderer::MeshProgram* Renderer::MeshVariant(bool skinned, int variant) {
+    MeshProgram& p = (skinned ? skinned_ : mesh_)[static_cast<std::size_t>(variant)];
+    if (!p.tried) {
+        p.tried = true;
+        Result<ShaderProgram> program = BuildMeshProgram(skinned, variant, shaderHeader_);
+        if (program)
+            AdoptMeshProgram(p, std::move(program.value()));
+        else  // the plainest and the fullest built, so this is a driver's fault; those meshes go undrawn
+            std::fprintf(stderr, "renderer: %s\n", program.error().c_str());
+    }
+    return p.program.id() != 0 ? &p : nullptr;
+}
+
 Renderer::Renderer()
     : unlitStream_(sizeof(UnlitVertex), {{0, 3, offsetof(UnlitVertex, position)},
                                          {1, 2, offsetof(UnlitVertex, uv)},
@@ -109,8 +168,18 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         out = std::move(program.value());
         return true;
     };
-    if (!build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, mesh_.program)) return false;
-    if (!build("skinned mesh", shaders::kSkinnedMeshVertex, shaders::kMeshFragment, skinned_.program)) return false;
+    // The mesh variants are built as they are first drawn; the plainest and the fullest are built
+    // now, so a fault in either shows here.
+    shaderHeader_ = std::string(header);
+    for (bool skinned : {false, true})
+        for (int variant : {0, kMeshVariants - 1}) {
+            Result<ShaderProgram> program = BuildMeshProgram(skinned, variant, header);
+            if (!program) {
+                error = program.error();
+                return false;
+            }
+            AdoptMeshProgram((skinned ? skinned_ : mesh_)[static_cast<std::size_t>(variant)], std::move(program.value()));
+        }
     if (!build("sky gradient", shaders::kSkyVertex, shaders::kSkyGradientFragment, skyGradient_.program)) return false;
     if (!build("sky panorama", shaders::kSkyVertex, shaders::kSkyFragment, skyPanorama_.program)) return false;
     if (!build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, shadowRigid_.program)) return false;
@@ -118,32 +187,6 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
     if (!build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, unlit_.program)) return false;
     if (!build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, overlay_.program)) return false;
 
-    for (MeshProgram* p : {&mesh_, &skinned_}) {
-        const ShaderProgram& m = p->program;
-        p->viewProjection = m.Uniform("uViewProjection");
-        p->model = m.Uniform("uModel");
-        p->normalMatrix = m.Uniform("uNormalMatrix");
-        p->color = m.Uniform("uColor");
-        p->emission = m.Uniform("uEmission");
-        p->texture = m.Uniform("uTexture");
-        p->toLight = m.Uniform("uToLight");
-        p->lightColor = m.Uniform("uLightColor");
-        p->ambient = m.Uniform("uAmbient");
-        p->cameraPosition = m.Uniform("uCameraPosition");
-        p->fog = m.Uniform("uFog");
-        p->joints = m.Uniform("uJoints");
-        p->filterTint = m.Uniform("uFilterTint");
-        p->filterAdjust = m.Uniform("uFilterAdjust");
-        p->shadowMatrix = m.Uniform("uShadowMatrix");
-        p->shadowNormalOffset = m.Uniform("uShadowNormalOffset");
-        p->shadowMap = m.Uniform("uShadowMap");
-        p->shadowStrength = m.Uniform("uShadowStrength");
-        p->emissionMap = m.Uniform("uEmissionMap");
-        p->emissionMapped = m.Uniform("uEmissionMapped");
-        p->pointCount = m.Uniform("uPointCount");
-        p->pointPositions = m.Uniform("uPointPositions");
-        p->pointColors = m.Uniform("uPointColors");
-    }
     for (ShadowProgram* p : {&shadowRigid_, &shadowSkinned_}) {
         p->viewProjection = p->program.Uniform("uViewProjection");
         p->model = p->program.Uniform("uModel");
@@ -274,6 +317,7 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bo
     glScissor(s.x, s.y, s.width, s.height);
     cameraFilter_ = camera.colorFilter.enabled && ImageEffects::FiltersAsItDraws(camera) ? camera.colorFilter
                                                                                          : ColorFilterSettings{};
+    ++cameraPass_;  // the mesh programs' view, light and fog uniforms are this camera's from here
     ClearViewport(camera);
     const Mat4 viewProjection = camera.projection * camera.view;
     DrawOpaque(frame, camera, viewProjection);
@@ -343,9 +387,32 @@ const Texture* Renderer::SkyGradientOf(const Texture& panorama) {
 
 // ---- Meshes -----------------------------------------------------------------------------------
 
-void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, const CameraView& camera,
+void Renderer::BeginMeshPass(const RenderFrame& frame) {
+    // Other passes change the program and the textures of units 0 to 2 in between.
+    boundProgram_ = nullptr;
+    boundTexture_ = 0;
+    boundGlow_ = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    lampCount_ = std::min(frame.pointLights.size(), kMaxPointLights);
+    for (std::size_t i = 0; i < lampCount_; ++i) {
+        const PointLight& lamp = frame.pointLights[i];
+        const float range = std::max(lamp.range, 1e-3f);
+        lampPositions_[i] = Vec4(lamp.position, 1 / (range * range));
+        lampColors_[i] = Vec3(lamp.color.r, lamp.color.g, lamp.color.b);
+        lampRanges_[i] = range;
+    }
+}
+
+void Renderer::UseMeshProgram(MeshProgram& p, const RenderFrame& frame, const CameraView& camera,
                               const Mat4& viewProjection) {
     glUseProgram(p.program.id());
+    boundProgram_ = &p;
+    if (p.cameraPass == cameraPass_) return;
+    p.cameraPass = cameraPass_;
+    p.material = nullptr;
+    p.lamps = ~0u;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(p.cameraPosition, 1, glm::value_ptr(camera.position));
     const LightSettings& light = frame.light;
@@ -358,60 +425,74 @@ void Renderer::UseMeshProgram(const MeshProgram& p, const RenderFrame& frame, co
     // exp(-(density d)^2) = exp2(-(density^2 log2 e) d^2): one exp2 and no square root a pixel.
     const float fogFactor = fog.enabled ? -fog.density * fog.density * std::numbers::log2e_v<float> : 0.0f;
     glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fogFactor);
-    glUniform1i(p.texture, 0);
     SetFilterUniforms(p.filterTint, p.filterAdjust, cameraFilter_);
     // Map coordinates 0..1 from the light's clip space -1..1.
-    const ShadowSettings& shadow = frame.shadow;
     const Mat4 toMap = glm::scale(glm::translate(Mat4(1), Vec3{0.5f}), Vec3{0.5f}) * shadowViewProjection_;
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
-    glUniform1f(p.shadowNormalOffset, shadowOn_ ? shadowNormalOffset_ : 0.0f);
-    glUniform1f(p.shadowStrength, shadowOn_ ? shadow.strength : 0.0f);
-    glUniform1i(p.shadowMap, 1);
-    glUniform1i(p.emissionMap, 2);
-    std::array<Vec4, kMaxPointLights> positions{};
-    std::array<Vec3, kMaxPointLights> colors{};
-    const std::size_t lamps = std::min(frame.pointLights.size(), kMaxPointLights);
-    for (std::size_t i = 0; i < lamps; ++i) {
-        const PointLight& lamp = frame.pointLights[i];
-        const float range = std::max(lamp.range, 1e-3f);
-        positions[i] = Vec4(lamp.position, 1 / (range * range));
-        colors[i] = Vec3(lamp.color.r, lamp.color.g, lamp.color.b);
-    }
-    glUniform1i(p.pointCount, static_cast<GLint>(lamps));
-    if (lamps > 0) {
-        glUniform4fv(p.pointPositions, static_cast<GLsizei>(lamps), glm::value_ptr(positions[0]));
-        glUniform3fv(p.pointColors, static_cast<GLsizei>(lamps), glm::value_ptr(colors[0]));
-    }
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glActiveTexture(GL_TEXTURE0);
-    boundProgram_ = &p;
-    boundMaterial_ = nullptr;
+    glUniform1f(p.shadowNormalOffset, shadowNormalOffset_);
+    glUniform1f(p.shadowStrength, frame.shadow.strength);
 }
 
 void Renderer::DrawMesh(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection,
-                        const MeshInstance& instance) {
+                        const DepthEntry& entry) {
+    const MeshInstance& instance = frame.meshes[entry.index];
     // A skinned mesh without its skin (or a palette the shader cannot hold) is not drawn.
     const bool skinned = instance.skinned();
     if (skinned && (!instance.mesh->skinned() || instance.jointCount > kMaxSkinJoints ||
                     instance.firstJoint + instance.jointCount > frame.joints.size()))
         return;
-    const MeshProgram& p = skinned ? skinned_ : mesh_;
-    if (boundProgram_ != &p) UseMeshProgram(p, frame, camera, viewProjection);
     const Material* material = instance.material ? instance.material : &DefaultMaterial();
-    if (material != boundMaterial_) {
+    // Only the lamps whose reach touches the mesh's bounds light it.
+    unsigned lamps = 0;
+    for (std::size_t i = 0; i < lampCount_; ++i) {
+        const float reach = lampRanges_[i] + entry.radius;
+        const Vec3 d = Vec3(lampPositions_[i]) - entry.centre;
+        if (glm::dot(d, d) < reach * reach) lamps |= 1u << i;
+    }
+    const bool shadowed = shadowOn_ && frame.shadow.strength > 0 && frame.light.enabled;
+    const int variant = (material->texture ? kTextured : 0) | (material->emissionTexture ? kGlowMapped : 0) |
+                        (shadowed ? kShadowed : 0) | (lamps != 0 ? kLamps : 0) | (cameraFilter_.enabled ? kFiltered : 0);
+    MeshProgram* program = MeshVariant(skinned, variant);
+    if (!program) return;
+    MeshProgram& p = *program;
+    if (boundProgram_ != &p) UseMeshProgram(p, frame, camera, viewProjection);
+    if (material != p.material) {
         const Color& c = material->color;
         const Color& e = material->emission;
         glUniform4f(p.color, c.r, c.g, c.b, c.a);
         glUniform3f(p.emission, e.r, e.g, e.b);
-        glUniform1f(p.emissionMapped, material->emissionTexture ? 1.0f : 0.0f);
-        if (material->emissionTexture) {
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_2D, cache_.Get(material->emissionTexture.get()));
-            glActiveTexture(GL_TEXTURE0);
+        p.material = material;
+    }
+    if (material->texture) {
+        const unsigned texture = cache_.Get(material->texture.get());
+        if (texture != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture_ = texture;
         }
-        glBindTexture(GL_TEXTURE_2D, cache_.Get(material->texture.get()));
-        boundMaterial_ = material;
+    }
+    if (material->emissionTexture) {
+        const unsigned glow = cache_.Get(material->emissionTexture.get());
+        if (glow != boundGlow_) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, glow);
+            glActiveTexture(GL_TEXTURE0);
+            boundGlow_ = glow;
+        }
+    }
+    if (lamps != 0 && lamps != p.lamps) {
+        std::array<Vec4, kMaxPointLights> positions{};
+        std::array<Vec3, kMaxPointLights> colors{};
+        GLsizei count = 0;
+        for (std::size_t i = 0; i < lampCount_; ++i)
+            if (lamps & (1u << i)) {
+                positions[static_cast<std::size_t>(count)] = lampPositions_[i];
+                colors[static_cast<std::size_t>(count)] = lampColors_[i];
+                ++count;
+            }
+        glUniform1i(p.pointCount, count);
+        glUniform4fv(p.pointPositions, count, glm::value_ptr(positions[0]));
+        glUniform3fv(p.pointColors, count, glm::value_ptr(colors[0]));
+        p.lamps = lamps;
     }
     const GpuMesh& gpu = cache_.Get(*instance.mesh);
     glBindVertexArray(gpu.vertexArray);
@@ -539,7 +620,7 @@ void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, co
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    boundProgram_ = nullptr;
+    BeginMeshPass(frame);
     const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
     depthOrder_.clear();
     for (std::uint32_t index : opaque_) {
@@ -552,14 +633,14 @@ void Renderer::DrawOpaque(const RenderFrame& frame, const CameraView& camera, co
             ++stats_.culled;
             continue;
         }
-        depthOrder_.push_back({glm::distance(centre, camera.position), index});
+        depthOrder_.push_back({glm::distance(centre, camera.position), index, centre, radius});
     }
     // Near to far: what lies behind a drawn surface fails the depth test before it is shaded, which
     // on a phone's fill rate matters more than the program and material changes this costs.
     std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DepthEntry& a, const DepthEntry& b) {
         return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
     });
-    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame, camera, viewProjection, frame.meshes[entry.index]);
+    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame, camera, viewProjection, entry);
 }
 
 void Renderer::DrawTransparent(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection) {
@@ -572,7 +653,8 @@ void Renderer::DrawTransparent(const RenderFrame& frame, const CameraView& camer
         Vec3 centre;
         float radius;
         WorldSphere(instance, centre, radius);
-        if (SphereVisible(planes, centre, radius)) depthOrder_.push_back({glm::distance(centre, camera.position), index});
+        if (SphereVisible(planes, centre, radius))
+            depthOrder_.push_back({glm::distance(centre, camera.position), index, centre, radius});
     }
     if (depthOrder_.empty()) return;
     std::sort(depthOrder_.begin(), depthOrder_.end(), [](const DepthEntry& a, const DepthEntry& b) { return a.distance > b.distance; });
@@ -581,8 +663,8 @@ void Renderer::DrawTransparent(const RenderFrame& frame, const CameraView& camer
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    boundProgram_ = nullptr;
-    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame, camera, viewProjection, frame.meshes[entry.index]);
+    BeginMeshPass(frame);
+    for (const DepthEntry& entry : depthOrder_) DrawMesh(frame, camera, viewProjection, entry);
     glDepthMask(GL_TRUE);
 }
 

@@ -13,8 +13,10 @@
 // covers the window (cameras after it draw into the window too), otherwise the picture is copied
 // to the window at the end. Without effects cameras draw into the window directly.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,10 +65,18 @@ private:
     void ClearViewport(const CameraView& camera);
     void DrawSky(const Material& sky, const CameraView& camera);
     struct MeshProgram;
-    void UseMeshProgram(const MeshProgram& program, const RenderFrame& frame, const CameraView& camera,
+    static Result<ShaderProgram> BuildMeshProgram(bool skinned, int variant, std::string_view header);
+    void AdoptMeshProgram(MeshProgram& p, ShaderProgram program);
+    /// The variant's program, built on first use; nullptr if it does not build.
+    MeshProgram* MeshVariant(bool skinned, int variant);
+    void UseMeshProgram(MeshProgram& program, const RenderFrame& frame, const CameraView& camera,
                         const Mat4& viewProjection);
-    /// Draws one mesh, switching between the rigid and the skinned program as it needs.
-    void DrawMesh(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection, const MeshInstance& instance);
+    /// Before a run of DrawMesh calls: forgets the bound program and textures, and works out the
+    /// frame's lamps for the camera.
+    void BeginMeshPass(const RenderFrame& frame);
+    struct DepthEntry;
+    /// Draws one mesh, with the rigid or the skinned program in the variant it needs.
+    void DrawMesh(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection, const DepthEntry& entry);
     void DrawOpaque(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
     void DrawTransparent(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
     void DrawLinesAndParticles(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
@@ -79,15 +89,34 @@ private:
 
     struct MeshProgram {
         ShaderProgram program;
-        int viewProjection, model, normalMatrix, color, emission, texture, toLight, lightColor, ambient, cameraPosition, fog,
-            joints, filterTint, filterAdjust, shadowMatrix, shadowNormalOffset, shadowMap, shadowStrength, emissionMap,
-            emissionMapped, pointCount, pointPositions, pointColors;
+        bool tried = false;
+        int viewProjection = -1, model = -1, normalMatrix = -1, color = -1, emission = -1, texture = -1, toLight = -1,
+            lightColor = -1, ambient = -1, cameraPosition = -1, fog = -1, joints = -1, filterTint = -1, filterAdjust = -1,
+            shadowMatrix = -1, shadowNormalOffset = -1, shadowMap = -1, shadowStrength = -1, emissionMap = -1,
+            pointCount = -1, pointPositions = -1, pointColors = -1;
+        /// What the program's uniforms hold (a program keeps them while others are in use): the
+        /// camera pass of its view, light and fog, the material of its colours, the lamps it lights with.
+        std::uint64_t cameraPass = 0;
+        const Material* material = nullptr;
+        unsigned lamps = 0;
     };
-    MeshProgram mesh_;
-    MeshProgram skinned_;
-    // The program in use for meshes this pass and the material whose colours it holds.
-    const MeshProgram* boundProgram_ = nullptr;
-    const Material* boundMaterial_ = nullptr;
+    /// Mesh program variants, by bits of the #defines they are built with.
+    static constexpr int kTextured = 1, kGlowMapped = 2, kShadowed = 4, kLamps = 8, kFiltered = 16;
+    static constexpr int kMeshVariants = 32;
+    std::string shaderHeader_;
+    std::array<MeshProgram, kMeshVariants> mesh_;
+    std::array<MeshProgram, kMeshVariants> skinned_;
+    // The program in use for meshes, the textures bound for them, and the camera pass being drawn.
+    MeshProgram* boundProgram_ = nullptr;
+    unsigned boundTexture_ = 0;
+    unsigned boundGlow_ = 0;
+    std::uint64_t cameraPass_ = 0;
+    /// This camera pass's lamps as the shader takes them: xyz and 1 / range^2, colour; and their
+    /// ranges for telling which meshes they reach.
+    std::array<Vec4, kMaxPointLights> lampPositions_{};
+    std::array<Vec3, kMaxPointLights> lampColors_{};
+    std::array<float, kMaxPointLights> lampRanges_{};
+    std::size_t lampCount_ = 0;
     struct SkyProgram {
         ShaderProgram program;
         int inverseViewProjection, cameraPosition, color, texture, filterTint, filterAdjust;
@@ -145,6 +174,9 @@ private:
     struct DepthEntry {
         float distance;
         std::uint32_t index;
+        /// The mesh's bounding sphere in the world.
+        Vec3 centre;
+        float radius;
     };
 
     GpuCache cache_;

@@ -2,6 +2,12 @@
 
 namespace engine::shaders {
 
+// Mesh programs come in variants, by #define, each leaving out the work its draw does not need:
+// TEXTURED (the material has a picture), GLOW_MAPPED (its glow is read through a picture),
+// SHADOWED (the frame has a sun shadow map), LAMPS (street lamps reach the mesh) and FILTERED
+// (the camera filters as it draws). The sun's diffuse term is worked out per vertex: the light is
+// one direction, so a flat face gets the same value at every corner and a curved one blends
+// smoothly between them. Fog, shadows and lamps stay per pixel (they change across a face).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -9,18 +15,35 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform vec3 uToLight;
+uniform vec3 uCameraPosition;
+out vec3 vAway;
+out float vDiffuse;
+#if defined(TEXTURED) || defined(GLOW_MAPPED)
+out vec2 vUv;
+#endif
+#ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec2 vUv;
 out vec3 vShadow;
+#endif
+#ifdef LAMPS
+out vec3 vNormal;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 normal = normalize(uNormalMatrix * aNormal);
+    vAway = world.xyz - uCameraPosition;
+    vDiffuse = max(dot(normal, uToLight), 0.0);
+#if defined(TEXTURED) || defined(GLOW_MAPPED)
     vUv = aUv;
-    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#ifdef SHADOWED
+    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#ifdef LAMPS
+    vNormal = normal;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -33,12 +56,21 @@ layout(location = 3) in uvec4 aJoints;
 layout(location = 4) in vec4 aWeights;
 uniform mat4 uViewProjection;
 uniform vec4 uJoints[192];  // 64 bones x 3 rows
+uniform vec3 uToLight;
+uniform vec3 uCameraPosition;
+out vec3 vAway;
+out float vDiffuse;
+#if defined(TEXTURED) || defined(GLOW_MAPPED)
+out vec2 vUv;
+#endif
+#ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec2 vUv;
 out vec3 vShadow;
+#endif
+#ifdef LAMPS
+out vec3 vNormal;
+#endif
 mat4 Joint(uint i) {
     int r = int(i) * 3;
     return transpose(mat4(uJoints[r], uJoints[r + 1], uJoints[r + 2], vec4(0.0, 0.0, 0.0, 1.0)));
@@ -47,10 +79,18 @@ void main() {
     mat4 skin = Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
                 Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
     vec4 world = skin * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = mat3(skin) * aNormal;
+    vec3 normal = normalize(mat3(skin) * aNormal);
+    vAway = world.xyz - uCameraPosition;
+    vDiffuse = max(dot(normal, uToLight), 0.0);
+#if defined(TEXTURED) || defined(GLOW_MAPPED)
     vUv = aUv;
-    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#ifdef SHADOWED
+    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0)).xyz;
+#endif
+#ifdef LAMPS
+    vNormal = normal;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -90,49 +130,71 @@ void main() {}
 // comparison of four neighbouring map pixels, blended (soft edges for one lookup). Only sunlit
 // faces look, and nothing outside the map is shadowed.
 const char* const kMeshFragment = R"(
-in vec3 vWorldPosition;
-in vec3 vNormal;
+in vec3 vAway;
+in float vDiffuse;
+#if defined(TEXTURED) || defined(GLOW_MAPPED)
 in vec2 vUv;
+#endif
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
+#ifdef GLOW_MAPPED
+uniform sampler2D uEmissionMap;
+#endif
+#ifdef SHADOWED
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowStrength;  // 0: no shadows this frame
-uniform sampler2D uEmissionMap;
-uniform float uEmissionMapped;  // 1: the glow is read through uEmissionMap
-uniform int uPointCount;
-uniform vec4 uPointPositions[4];  // xyz; w: 1 / range^2
-uniform vec3 uPointColors[4];
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec4 uFog;  // rgb colour; a: -(density^2) log2(e), so visibility is exp2(a distance^2); 0: no fog
-out vec4 fragColor;
+uniform float uShadowStrength;
 float Sunlit() {
     if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
     return 1.0 - uShadowStrength * (1.0 - textureLod(uShadowMap, vShadow, 0.0));
 }
+#endif
+#ifdef LAMPS
+in vec3 vNormal;
+uniform vec3 uCameraPosition;
+uniform int uPointCount;
+uniform vec4 uPointPositions[4];  // xyz; w: 1 / range^2
+uniform vec3 uPointColors[4];
+#endif
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFog;  // rgb colour; a: -(density^2) log2(e), so visibility is exp2(a distance^2); 0: no fog
+out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
-    vec3 normal = normalize(vNormal);
-    float diffuse = max(dot(normal, uToLight), 0.0);
-    if (diffuse > 0.0 && uShadowStrength > 0.0) diffuse *= Sunlit();
+#else
+    vec4 base = uColor;
+#endif
+    float diffuse = vDiffuse;
+#ifdef SHADOWED
+    if (diffuse > 0.0) diffuse *= Sunlit();
+#endif
     vec3 glow = uEmission;
-    if (uEmissionMapped > 0.5) glow *= texture(uEmissionMap, vUv).rgb;
+#ifdef GLOW_MAPPED
+    glow *= texture(uEmissionMap, vUv).rgb;
+#endif
     vec3 light = uAmbient + uLightColor * diffuse;
+#ifdef LAMPS
     // Street lamps: each fades with the square of what is left of its range.
+    vec3 normal = normalize(vNormal);
+    vec3 world = vAway + uCameraPosition;
     for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLamp = uPointPositions[i].xyz - vWorldPosition;
+        vec3 toLamp = uPointPositions[i].xyz - world;
         float d2 = dot(toLamp, toLamp);
         float fade = max(1.0 - d2 * uPointPositions[i].w, 0.0);
         if (fade > 0.0) light += uPointColors[i] * (fade * fade * max(dot(normal, toLamp) * inversesqrt(d2), 0.0));
     }
+#endif
     vec3 color = base.rgb * light + glow;
-    vec3 away = vWorldPosition - uCameraPosition;
-    color = mix(uFog.rgb, color, exp2(uFog.a * dot(away, away)));
-    fragColor = vec4(Filtered(color), base.a);
+    color = mix(uFog.rgb, color, exp2(uFog.a * dot(vAway, vAway)));
+#ifdef FILTERED
+    color = Filtered(color);
+#endif
+    fragColor = vec4(color, base.a);
 }
 )";
 

@@ -350,6 +350,46 @@ TEST_F(RendererTest, ViewportRectLimitsTheCamera) {
     EXPECT_TRUE(IsBlack(PixelAt(image, frame_.width * 3 / 4, cy())));
 }
 
+TEST_F(RendererTest, EachCameraDrawsTexturedAndPlainMaterialsWithItsOwnViewAndFilter) {
+    // Textured and untextured surfaces, filtered and unfiltered cameras, use different programs;
+    // each camera's pass must give all of them its own view and filter, in any drawing order.
+    auto picture = std::make_shared<engine::Texture>(1, 1);
+    picture->Set(0, 0, Color::Green());
+    Material green = Solid(Color::White());
+    green.texture = picture;
+    Material red = Solid(Color::Red());
+    Material blue = Solid(Color{0, 0, 1, 1});
+    frame_.light.enabled = false;
+    frame_.ambient = Color::White();
+    // Left camera at the origin: red (nearest) with green above it. Right camera, 50 to the side:
+    // green (nearest) with blue above it, and then through a filter that halves blue.
+    frame_.meshes = {Box(red, {0, 0, 5}), Box(green, {0, 1.2f, 5}), Box(green, {50, 0, 5}), Box(blue, {50, 1.2f, 5})};
+    engine::CameraView left = Camera();
+    left.viewport = {0, 0, frame_.width / 2, frame_.height};
+    engine::CameraView right = Camera({50, 0, 0});
+    right.viewport = {frame_.width / 2, 0, frame_.width / 2, frame_.height};
+    const int above = frame_.height * 1 / 5;  // the upper box's rows, 1.2 up at 5 away
+    for (bool filtered : {false, true}) {
+        right.colorFilter.enabled = filtered;
+        right.colorFilter.tint = Color{1, 1, 0.5f, 1};
+        frame_.cameras = {left, right};
+        for (int round = 0; round < 2; ++round) {  // the second frame starts with every program used
+            SCOPED_TRACE(testing::Message() << "filtered " << filtered << ", frame " << round);
+            const engine::Texture image = DrawAndCapture();
+            const Rgb leftCentre = PixelAt(image, frame_.width / 4, cy());
+            const Rgb leftAbove = PixelAt(image, frame_.width / 4, cy() - above);
+            const Rgb rightCentre = PixelAt(image, frame_.width * 3 / 4, cy());
+            const Rgb rightAbove = PixelAt(image, frame_.width * 3 / 4, cy() - above);
+            EXPECT_TRUE(leftCentre.r > 250 && leftCentre.g < 5 && leftCentre.b < 5) << leftCentre;
+            EXPECT_TRUE(leftAbove.g > 250 && leftAbove.r < 5 && leftAbove.b < 5) << leftAbove;
+            EXPECT_TRUE(rightCentre.g > 250 && rightCentre.r < 5 && rightCentre.b < 5) << rightCentre;
+            EXPECT_TRUE(std::abs(rightAbove.b - (filtered ? 128 : 255)) <= 2 && rightAbove.r < 5 && rightAbove.g < 5)
+                << rightAbove;
+            EXPECT_TRUE(IsBlack(PixelAt(image, frame_.width / 4, frame_.height - 5)));
+        }
+    }
+}
+
 TEST_F(RendererTest, ColourFilterTintsTheCamerasPicture) {
     Material white = Solid(Color::White());
     white.emission = Color::White();
