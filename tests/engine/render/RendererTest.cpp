@@ -137,6 +137,19 @@ TEST_F(RendererTest, APointLightBrightensWhatIsNearItAndNothingPastItsRange) {
     EXPECT_GT(lit.r, before.r + 100) << lit;
     EXPECT_GT(lit.r, lit.b) << "the lamp's colour";
     EXPECT_EQ(beyond.r, before.r) << "past its range the wall keeps the ambient light only";
+
+    // Two boxes apart, each with a lamp of its own colour just in front: each is lit by its own
+    // just as it is when that lamp is the only one.
+    frame_.meshes = {Box(wall, {-1.5f, 0, 6}), Box(wall, {1.5f, 0, 6})};
+    const engine::PointLight red{{-1.5f, 0, 5}, Color{1, 0, 0, 1}, 1.5f}, green{{1.5f, 0, 5}, Color{0, 1, 0, 1}, 1.5f};
+    frame_.pointLights = {red, green};
+    const engine::Texture pair = DrawAndCapture();
+    const Rgb left = PixelAt(pair, cx() - 26, cy()), right = PixelAt(pair, cx() + 26, cy());
+    EXPECT_GT(left.r, left.g + 60) << left;
+    EXPECT_GT(right.g, right.r + 60) << right;
+    frame_.pointLights = {green};
+    const Rgb alone = PixelAt(DrawAndCapture(), cx() + 26, cy());
+    EXPECT_NEAR(right.g, alone.g, 2) << right << alone;
 }
 
 TEST_F(RendererTest, OnlyTheOutsideOfASurfaceIsDrawn) {
