@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/weapon/Gun.h"
 
@@ -16,12 +17,15 @@ bool BulletCameraHud::BulletCameraShowing() {
     return riding || (AS_ActionCamera::instance && AS_ActionCamera::instance->InAction);
 }
 
-void BulletCameraHud::LateUpdate() {
-    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->SetEnabled(!BulletCameraShowing());
+void BulletCameraHud::Show(bool shown) {
+    if (auto* canvas = gameObject().GetComponent<engine::Canvas>())
+        canvas->SetEnabled(shown);
+    else if (auto* graphic = gameObject().GetComponent<engine::Graphic>())
+        graphic->SetEnabled(shown);
 }
 
-void BulletCameraHud::OnDisable() {
-    if (auto* canvas = gameObject().GetComponent<engine::Canvas>()) canvas->SetEnabled(true);
-}
+void BulletCameraHud::LateUpdate() { Show(!BulletCameraShowing()); }
+
+void BulletCameraHud::OnDisable() { Show(true); }
 
 } // namespace game

@@ -1,8 +1,9 @@
 #pragma once
-// Keeps the play controls out of the bullet camera's picture: the Canvas on this object draws
-// only while the view is the player's own, not while the follow camera rides a bullet or the
-// action camera shows the hit. It only
-// stops the drawing; the controls stay where they are and keep their state.
+// Keeps the play controls out of the bullet camera's picture: the Canvas on this object (or, on
+// an object without one, its text or image: the "Find your target" hint) draws only while the
+// view is the player's own, not while the follow camera rides a bullet or the action camera
+// shows the hit. It only stops the drawing; the controls stay where they are and keep their
+// state.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
@@ -19,6 +20,9 @@ public:
 protected:
     void LateUpdate() override;
     void OnDisable() override;
+
+private:
+    void Show(bool shown);
 };
 
 } // namespace game

@@ -15,6 +15,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/bullet/AS_ActionCamera.h"
@@ -178,16 +179,28 @@ TEST_F(PlayScreen, FireAndScopeButtonsShowPressedActiveAndDisabled) {
     EXPECT_EQ(fire->look(), ShootingButton::Look::Normal);
     EXPECT_EQ(fire->icon->color.a, 1.0f);
 
-    // The bullet camera's picture has no play controls over it; they come back with the view.
+    // The bullet camera's picture has no play controls, crosshair or hint over it; they come back with the view.
     auto* controls = world.Find("ShootingControls")->GetComponent<engine::Canvas>();
+    engine::GameObject* hintObject = world.FindIncludingInactive("Canvas/Gameplay");
+    ASSERT_TRUE(hintObject);
+    hintObject->SetActive(true);  // a shot fired while the level's first hint is still up
+    auto* hint = hintObject->GetComponent<engine::Text>();
+    Frames(1);
+    ASSERT_TRUE(hint && hint->enabled());
+    auto* crosshair = world.Find("Controls/CrossHair")->GetComponent<engine::Image>();
+    ASSERT_TRUE(crosshair && crosshair->enabled());
     ASSERT_TRUE(AS_ActionCamera::instance);
     AS_ActionCamera::instance->ActionBullet(1);  // one real second of the action camera
     Frames(1);
     EXPECT_FALSE(controls->enabled());
+    EXPECT_FALSE(hint->enabled());
+    EXPECT_FALSE(crosshair->enabled());
     EXPECT_TRUE(world.Find("ShootingControls/FireButton")) << "hidden, not removed";
     Frames(90);
     EXPECT_FALSE(AS_ActionCamera::instance->InAction);
     EXPECT_TRUE(controls->enabled());
+    EXPECT_TRUE(hint->enabled());
+    EXPECT_TRUE(crosshair->enabled());
 }
 
 TEST_F(PlayScreen, TheReloadButtonReloadsAndTheScopeIsLitOnlyWhileItsPictureShows) {
