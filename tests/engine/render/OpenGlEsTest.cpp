@@ -8,6 +8,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/ProceduralMesh.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/TextLayout.h"
 
 using engine::Color;
@@ -57,5 +58,18 @@ TEST(OpenGlEs, EveryShaderBuildsAndDrawsUnderTheEsHeader) {
     EXPECT_GT(centre.r, 200) << centre;
     EXPECT_LT(centre.b, 40) << centre;
     EXPECT_GT(corner.b, 200) << "the sky " << corner;
+
+    // The sun's shadow map (a depth texture compared on lookup), a lamp and a glow picture: the
+    // phone's formats and lookups work too.
+    frame.shadow = engine::FitShadow(camera, frame.light.direction, 50, 256);
+    frame.pointLights.push_back({{0, 0, 3}, Color::White(), 4});
+    auto glow = std::make_shared<engine::Texture>(1, 1);
+    glow->Set(0, 0, Color::White());
+    red.emissionTexture = glow;
+    renderer.value()->Draw(frame);
+    EXPECT_GT(renderer.value()->stats().shadowCasters, 0) << "the shadow map was drawn";
+    const engine::Texture lit = renderer.value()->Capture(frame.width, frame.height);
+    EXPECT_GT(render_test::PixelAt(lit, frame.width / 2, frame.height / 2).r, 200);
+    EXPECT_GT(render_test::PixelAt(lit, frame.width - 3, frame.height - 3).b, 200);
     renderer.value().reset();
 }
