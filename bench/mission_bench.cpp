@@ -14,7 +14,11 @@
 // Without --threads it runs itself twice, with LP_NUM_THREADS=1 and with every processor, and
 // prints both tables.
 //
+// Last, the heap allocations of a drawn frame in the plain view (--trace-allocations: and where
+// they come from).
+//
 //   SDL_VIDEODRIVER=offscreen ./mission_bench [--level=0] [--rounds=12] [--threads=N] [--screenshot=post.png]
+//                                             [--trace-allocations]
 #include <epoxy/gl.h>
 
 #include <spawn.h>
@@ -32,6 +36,7 @@
 
 #include <fmt/format.h>
 
+#include "AllocationCount.h"
 #include "app/GameHost.h"
 #include "app/LevelBot.h"
 #include "engine/core/World.h"
@@ -58,6 +63,7 @@ struct Options {
     int rounds = 12;
     int threads = 0;  // 0: run itself with one and with all threads
     std::string screenshot;
+    bool traceAllocations = false;
 };
 
 double Mean(const std::vector<double>& times) {
@@ -147,6 +153,9 @@ public:
             blur.SetEnabled(false);
         }
         const engine::Renderer::Stats plainStats = screen.renderer().stats();
+        auto frame = [&] { Frame(world, screen); };
+        const double allocationsPerFrame =
+            options_.traceAllocations ? allocations::Trace(frame, 100, 20) : allocations::Count(frame, 100);
 
         engine::Input::Of(world).KeyDown(engine::Key::LeftAlt);  // Fire2 raises the scope
         engine::Input::Of(world).KeyUp(engine::Key::LeftAlt);
@@ -174,6 +183,7 @@ public:
         report(scopeUp ? "scoped" : "scoped (down!)", scoped);
         report("colour filter", filtered);
         report("focus blur", blurred);
+        fmt::print("  heap allocations per drawn frame (plain view): {:.2f}\n", allocationsPerFrame);
         return 0;
     }
 
@@ -200,6 +210,7 @@ int RunWithThreads(const char* self, const Options& options, int threads) {
     std::vector<std::string> args = {self, fmt::format("--level={}", options.level),
                                       fmt::format("--rounds={}", options.rounds), fmt::format("--threads={}", threads)};
     if (!options.screenshot.empty() && threads == 1) args.push_back("--screenshot=" + options.screenshot);
+    if (options.traceAllocations) args.push_back("--trace-allocations");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -223,6 +234,7 @@ int main(int argc, char** argv) {
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0) options.rounds = std::max(1, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--threads=", 10) == 0) options.threads = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--screenshot=", 13) == 0) options.screenshot = argv[i] + 13;
+        else if (std::strcmp(argv[i], "--trace-allocations") == 0) options.traceAllocations = true;
         else {
             std::fprintf(stderr, "mission_bench: unknown option %s\n", argv[i]);
             return 2;

@@ -140,7 +140,9 @@ void AnimationState::CollectEvents(double from, double to, std::vector<PassedEve
         double at;
         const ClipEvent* event;
     };
-    std::vector<Instant> instants;
+    // Kept for its memory: a frame that passes events allocates nothing (one thread plays them all).
+    static std::vector<Instant> instants;
+    instants.clear();
     for (const ClipEvent& e : clip_->events) {
         auto collect = [&](double offset, double period) {
             ForEachInstant(sign * offset, period, sign * from, sign * to, sendEventsAtTime_,
@@ -157,8 +159,10 @@ void AnimationState::CollectEvents(double from, double to, std::vector<PassedEve
         }
     }
     // A long frame may pass several events (or passes): send them in the order they were passed.
-    std::stable_sort(instants.begin(), instants.end(), [](const Instant& a, const Instant& b) { return a.at < b.at; });
-    for (const Instant& i : instants) passed.push_back({i.event->message, i.event->argument.value});
+    // (An insertion sort: stable, in place, and there are seldom more than two.)
+    for (std::size_t i = 1; i < instants.size(); ++i)
+        for (std::size_t j = i; j > 0 && instants[j].at < instants[j - 1].at; --j) std::swap(instants[j], instants[j - 1]);
+    for (const Instant& i : instants) passed.push_back({clip_, i.event});
 }
 
 } // namespace engine

@@ -17,10 +17,11 @@ namespace engine {
 
 class ClipPlayer;
 
-/// An event the playhead passed, waiting to be sent.
+/// An event the playhead passed, waiting to be sent. It holds on to its clip, so the event
+/// stays valid whatever the handlers of earlier ones do.
 struct PassedEvent {
-    std::string message;
-    MessageArg argument;
+    std::shared_ptr<const AnimationClip> clip;
+    const ClipEvent* event = nullptr;
 };
 
 class AnimationState {

@@ -118,14 +118,22 @@ void ClipPlayer::Apply(Transform& root) {
 
 void ClipPlayer::SendEvents(GameObject& receiver) {
     if (passed_.empty()) return;
-    // Handlers may play, stop or even remove this animation: work on a copy, check the receiver.
+    // Handlers may play, stop or even remove this animation: work on a list of our own (events
+    // they cause wait for the next call), check the receiver. The two lists trade places, so
+    // both keep their memory.
     std::vector<PassedEvent> events;
     events.swap(passed_);
+    passed_.swap(spare_);
     Ref<GameObject> alive(receiver);
     for (const PassedEvent& e : events) {
         if (!alive) return;
-        alive->SendMessage(e.message, e.argument);
+        alive->SendMessage(e.event->message, e.event->argument.value);
     }
+    // While the receiver is alive so is this player (a removed component lives to the end of the
+    // frame); a scene unloaded by a handler took both.
+    if (!alive) return;
+    events.clear();
+    if (spare_.capacity() < events.capacity()) spare_.swap(events);
 }
 
 std::size_t ClipPlayer::ChannelFor(const std::string& path) {

@@ -83,6 +83,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Channel> channels_;
     std::vector<PassedEvent> passed_;
+    std::vector<PassedEvent> spare_;  // SendEvents' second list
 };
 
 } // namespace engine

@@ -66,6 +66,15 @@ public:
                 if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
+    /// The first component of type T (or derived) that `accept(T&)` takes, or nullptr; nothing
+    /// is allocated.
+    template <class T, class Accept>
+    T* FindComponent(Accept&& accept) const {
+        for (const auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = c->template As<T>(); t && accept(*t)) return t;
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
@@ -88,6 +97,12 @@ public:
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
+    }
+    /// The same into `found` (emptied first), which keeps its memory: for queries run often.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
+        CollectInChildren(found, includeInactive);
     }
     /// This object first, then each ancestor.
     template <class T>

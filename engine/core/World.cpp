@@ -334,21 +334,15 @@ GameObject* World::FindIncludingInactive(std::string_view nameOrPath) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-    auto all = FindObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    return FindWithTag(tag, [](GameObject&) { return true; });
 }
 
 std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->dead_ || !o->activeInHierarchy_) continue;
-        if (o->tag_ == tag) found.push_back(o);
-        const auto& children = o->transform_.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+    FindWithTag(tag, [&](GameObject& object) {
+        found.push_back(&object);
+        return false;
+    });
     return found;
 }
 

@@ -110,7 +110,15 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     /// Like Find, but also finds inactive objects.
     GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
+    /// The first active object with this tag, in scene order.
     GameObject* FindWithTag(std::string_view tag) const;
+    /// The first of those that `accept(GameObject&)` takes; nothing is allocated.
+    template <class Accept>
+    GameObject* FindWithTag(std::string_view tag, Accept&& accept) const {
+        for (GameObject* root : roots_)
+            if (GameObject* found = FindTagged(*root, tag, accept)) return found;
+        return nullptr;
+    }
     std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
     /// The first active-and-enabled component of type T in scene order, or nullptr.
     template <class T>
@@ -210,6 +218,15 @@ public:
     void SendApplicationPause(bool paused) { application_.SendApplicationPause(paused); }
 
 private:
+    template <class Accept>
+    static GameObject* FindTagged(GameObject& object, std::string_view tag, Accept& accept) {
+        if (object.dead_ || !object.activeInHierarchy_) return nullptr;  // nor anything below it
+        if (object.tag_ == tag && accept(object)) return &object;
+        for (Transform* child : object.transform_.children())
+            if (GameObject* found = FindTagged(child->gameObject(), tag, accept)) return found;
+        return nullptr;
+    }
+
     // The lifecycle hooks of objects and components, called as they change.
     friend class GameObject;
     friend class Component;

@@ -319,7 +319,7 @@ const Input::Edge& Input::KeyEdge(Key key) const {
 }
 
 float Input::AxisValue(std::string_view name, bool raw) const {
-    auto host = hostAxes_.find(std::string(name));
+    auto host = hostAxes_.find(name);
     const float hostValue = host == hostAxes_.end() ? 0.0f : host->second;
     const float drag = touchAreas_.AxisContribution(name);
     if (name == "Horizontal" || name == "Vertical") {

@@ -260,7 +260,11 @@ private:
     std::vector<Touch> touches_;
     TouchAreas touchAreas_;
 
-    std::unordered_map<std::string, float> hostAxes_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, float, NameHash, std::equal_to<>> hostAxes_;  // looked up by string_view
     float horizontal_ = 0;  // smoothed key axes
     float vertical_ = 0;
     Edge fire1_, fire2_, jump_;

@@ -276,10 +276,11 @@ CharacterMove PhysicsSystem::Move(CharacterController& controller, const Vec3& d
     Entry& current = EntryOf(*controller.body_);
     // The character's own colliders (hit zones riding its bones) move with it: were they solid
     // to it, it would push itself along.
-    std::vector<const PhysicsBody*> own;
-    for (const Collider* part : controller.gameObject().GetComponentsInChildren<Collider>())
-        if (part != &controller && part->body_) own.push_back(part->body_);
-    const CharacterMove move = physics_.MoveCharacter(*current.body, displacement, controller.settings(), own);
+    controller.gameObject().GetComponentsInChildren(parts_);
+    own_.clear();
+    for (const Collider* part : parts_)
+        if (part != &controller && part->body_) own_.push_back(part->body_);
+    const CharacterMove move = physics_.MoveCharacter(*current.body, displacement, controller.settings(), own_);
     Transform& t = *current.reference;
     if (move.moved != Vec3(0)) t.SetPosition(t.position() + move.moved);
     t.position();  // cleans the pose, so the version below stays until the next change

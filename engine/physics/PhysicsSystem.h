@@ -93,6 +93,9 @@ private:
     std::vector<PendingEvent> pending_;
     std::vector<Ref<Collider>> staleColliders_;
     std::vector<Ref<Rigidbody>> staleRigidbodies_;
+    // Scratch lists of a character move (kept for their memory).
+    std::vector<Collider*> parts_;
+    std::vector<const PhysicsBody*> own_;
 };
 
 namespace physics {

@@ -150,11 +150,10 @@ CharacterMove PhysicsWorld::MoveCharacter(PhysicsBody& body, const Vec3& displac
                                           const CharacterSettings& settings,
                                           const std::vector<const PhysicsBody*>& ignored) {
     if (body.type() != BodyType::Character || body.partCount() != 1) return {};
-    std::vector<const btCollisionObject*> objects;
-    objects.reserve(ignored.size());
+    ignoredObjects_.clear();
     for (const PhysicsBody* part : ignored)
-        if (part && part != &body) objects.push_back(&part->bulletBody());
-    return MoveCapsule(*world_, body.bulletBody(), displacement, settings, objects);
+        if (part && part != &body) ignoredObjects_.push_back(&part->bulletBody());
+    return MoveCapsule(*world_, body.bulletBody(), displacement, settings, ignoredObjects_);
 }
 
 } // namespace engine

@@ -21,6 +21,7 @@ class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btCollisionObject;
 
 namespace engine {
 
@@ -85,6 +86,7 @@ private:
     std::vector<PhysicsBody*> dynamic_;
     ContactTracker contacts_;
     std::vector<ContactEvent> events_;
+    std::vector<const btCollisionObject*> ignoredObjects_;  // MoveCharacter's scratch list
 };
 
 } // namespace engine

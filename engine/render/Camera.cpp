@@ -60,9 +60,11 @@ CameraView Camera::View(int width, int height) const {
 }
 
 Camera* Camera::Main(const World& world) {
-    for (GameObject* object : world.FindObjectsWithTag("MainCamera"))
-        if (Camera* camera = object->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
-    return nullptr;
+    GameObject* object = world.FindWithTag("MainCamera", [](GameObject& o) {
+        const Camera* camera = o.GetComponent<Camera>();
+        return camera && camera->isActiveAndEnabled();
+    });
+    return object ? object->GetComponent<Camera>() : nullptr;
 }
 
 void Camera::Collect(FrameBuilder& frame) { frame.AddCamera(*this); }

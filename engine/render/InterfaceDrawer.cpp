@@ -219,7 +219,8 @@ void InterfaceDrawer::DrawText(World& world, const Text& text, Vec2 screenSize, 
         style.alignment = text.alignment;
         style.wrap = text.wrap;
         style.lineSpacing = text.lineSpacing;
-        cached.layout.Build(*font, text.Runs(), key.size, style, key.scale);
+        text.Runs(scratchRuns_);
+        cached.layout.Build(*font, scratchRuns_, key.size, style, key.scale);
         cached.valid = true;
     }
     const Quad2D quad = QuadOf(rect->ScreenQuad(screenSize));
@@ -250,7 +251,8 @@ void InterfaceDrawer::DrawLabel(World& world, const Label& label, std::size_t in
         style.fontSize = label.style.fontSize;
         style.alignment = label.style.alignment;
         style.wrap = label.style.wrap;
-        cached.layout.Build(*font, label.Runs(), key.size, style);
+        label.Runs(scratchRuns_);
+        cached.layout.Build(*font, scratchRuns_, key.size, style);
         cached.valid = true;
     }
     const Quad2D quad = Quad2D::FromRect(label.rect.x, label.rect.y, label.rect.width, label.rect.height);

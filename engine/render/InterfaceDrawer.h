@@ -76,6 +76,7 @@ private:
     std::unordered_map<const void*, CachedLayout> layouts_;
     std::uint64_t frame_ = 0;
     LayoutKey scratchKey_;
+    std::vector<TextRun> scratchRuns_;
     std::vector<Vertex2D> scratchVertices_;
     std::vector<std::uint32_t> scratchIndices_;
 };

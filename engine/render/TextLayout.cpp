@@ -89,11 +89,13 @@ void TextLayout::MeasureLine(Font& font, Line& line, float lineSpacing, int base
 }
 
 void TextLayout::Build(Font& font, std::string_view text, Vec2 rectSize, const TextStyle& style) {
-    scratchRuns_.clear();
-    if (style.richText)
-        scratchRuns_ = ParseRichText(text, style.fontSize);
-    else
-        scratchRuns_.push_back({std::string(text), style.fontSize});
+    if (style.richText) {
+        ParseRichText(text, style.fontSize, scratchRuns_);
+    } else {
+        scratchRuns_.resize(1);  // one run, even of no text
+        scratchRuns_[0].text.assign(text);
+        scratchRuns_[0].fontSize = style.fontSize;
+    }
     Build(font, scratchRuns_, rectSize, style);
 }
 

@@ -3,10 +3,12 @@
 namespace engine {
 
 std::vector<TextRun> Label::Runs() const {
-    if (style.richText) return ParseRichText(text, style.fontSize);
-    if (text.empty()) return {};
-    return {TextRun{text, style.fontSize}};
+    std::vector<TextRun> runs;
+    Runs(runs);
+    return runs;
 }
+
+void Label::Runs(std::vector<TextRun>& runs) const { TextRuns(text, style.richText, style.fontSize, runs); }
 
 Labels& Labels::Of(World& world) {
     if (Labels* labels = world.GetSystem<Labels>()) return *labels;

@@ -38,6 +38,8 @@ struct Label {
     LabelStyle style;
     /// The text split by size markup (one run with the style's size when richText is off).
     std::vector<TextRun> Runs() const;
+    /// The same into `runs`, reusing its memory.
+    void Runs(std::vector<TextRun>& runs) const;
 };
 
 class Labels final : public WorldSystem {

@@ -21,19 +21,34 @@ std::size_t ReadOpeningTag(std::string_view rest, int& size) {
     return end + 1;
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view text, int size) {
+// Adds a piece to the first `used` runs, reusing the runs (and their strings' memory) beyond them.
+void Append(std::vector<TextRun>& runs, std::size_t& used, std::string_view text, int size) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().fontSize == size)
-        runs.back().text.append(text);
-    else
+    if (used > 0 && runs[used - 1].fontSize == size) {
+        runs[used - 1].text.append(text);
+    } else if (used < runs.size()) {
+        runs[used].text.assign(text);
+        runs[used].fontSize = size;
+        ++used;
+    } else {
         runs.push_back({std::string(text), size});
+        ++used;
+    }
 }
 
 } // namespace
 
 std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize) {
     std::vector<TextRun> runs;
-    std::vector<int> sizes;
+    ParseRichText(text, baseFontSize, runs);
+    return runs;
+}
+
+void ParseRichText(std::string_view text, int baseFontSize, std::vector<TextRun>& runs) {
+    // The open tags' sizes; kept for its memory (the interface is drawn on one thread).
+    static std::vector<int> sizes;
+    sizes.clear();
+    std::size_t used = 0;
     std::size_t pieceStart = 0;
     std::size_t i = 0;
     auto current = [&] { return sizes.empty() ? baseFontSize : sizes.back(); };
@@ -45,12 +60,12 @@ std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize) {
         const std::string_view rest = text.substr(i);
         int size = 0;
         if (const std::size_t length = ReadOpeningTag(rest, size)) {
-            Append(runs, text.substr(pieceStart, i - pieceStart), current());
+            Append(runs, used, text.substr(pieceStart, i - pieceStart), current());
             sizes.push_back(size);
             i += length;
             pieceStart = i;
         } else if (rest.starts_with(kClose) && !sizes.empty()) {
-            Append(runs, text.substr(pieceStart, i - pieceStart), current());
+            Append(runs, used, text.substr(pieceStart, i - pieceStart), current());
             sizes.pop_back();
             i += kClose.size();
             pieceStart = i;
@@ -58,8 +73,16 @@ std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize) {
             ++i;  // not a tag of ours: literal text
         }
     }
-    Append(runs, text.substr(pieceStart), current());
-    return runs;
+    Append(runs, used, text.substr(pieceStart), current());
+    runs.resize(used);
+}
+
+void TextRuns(std::string_view text, bool richText, int fontSize, std::vector<TextRun>& runs) {
+    if (richText) return ParseRichText(text, fontSize, runs);
+    if (text.empty()) return runs.clear();
+    runs.resize(1);
+    runs[0].text.assign(text);
+    runs[0].fontSize = fontSize;
 }
 
 } // namespace engine

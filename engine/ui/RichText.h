@@ -19,5 +19,9 @@ struct TextRun {
 
 /// Splits `text` into runs; neighbouring pieces of the same size are merged, empty ones dropped.
 std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize);
+/// The same into `runs`, reusing its runs' memory.
+void ParseRichText(std::string_view text, int baseFontSize, std::vector<TextRun>& runs);
+/// `text` as runs: split by size markup when `richText`, else one run (none when empty).
+void TextRuns(std::string_view text, bool richText, int fontSize, std::vector<TextRun>& runs);
 
 } // namespace engine

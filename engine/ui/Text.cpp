@@ -3,9 +3,11 @@
 namespace engine {
 
 std::vector<TextRun> Text::Runs() const {
-    if (richText) return ParseRichText(text, fontSize);
-    if (text.empty()) return {};
-    return {TextRun{text, fontSize}};
+    std::vector<TextRun> runs;
+    Runs(runs);
+    return runs;
 }
+
+void Text::Runs(std::vector<TextRun>& runs) const { TextRuns(text, richText, fontSize, runs); }
 
 } // namespace engine

@@ -39,6 +39,8 @@ public:
 
     /// The text as runs of one size each.
     std::vector<TextRun> Runs() const;
+    /// The same into `runs`, reusing its memory.
+    void Runs(std::vector<TextRun>& runs) const;
 
     static void Fields(FieldSet<Text>& f) {
         GraphicFields(f);

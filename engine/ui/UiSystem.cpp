@@ -30,8 +30,8 @@ Selectable* ControlOf(const Graphic& graphic) {
     const RectTransform* rect = graphic.rectTransform();
     const Canvas* canvas = rect ? rect->canvas() : nullptr;
     for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
-        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
-            if (s->isActiveAndEnabled()) return s;
+        if (Selectable* s = t->gameObject().FindComponent<Selectable>([](Selectable& c) { return c.isActiveAndEnabled(); }))
+            return s;
         if (canvas && &canvas->gameObject() == &t->gameObject()) break;
     }
     return nullptr;
@@ -195,23 +195,36 @@ Selectable* UiSystem::SelectableAt(const Vec2& position) const {
 
 // ---- Focus ------------------------------------------------------------------------------------
 
+bool UiSystem::MayTakeFocus(Selectable& control) const {
+    if (!control.navigable || !control.IsInteractable()) return false;
+    const std::optional<Vec2> centre = ScreenCentre(control.gameObject());
+    return centre && SelectableAt(*centre) == &control;
+}
+
 std::vector<Selectable*> UiSystem::FocusCandidates() const {
     std::vector<Selectable*> candidates;
     for (Graphic* g : GraphicsInDrawOrder()) {
         Selectable* control = ControlOf(*g);
-        if (!control || !control->navigable || !control->IsInteractable()) continue;
-        if (std::find(candidates.begin(), candidates.end(), control) != candidates.end()) continue;
-        const std::optional<Vec2> centre = ScreenCentre(control->gameObject());
-        if (centre && SelectableAt(*centre) == control) candidates.push_back(control);
+        if (!control || std::find(candidates.begin(), candidates.end(), control) != candidates.end()) continue;
+        if (MayTakeFocus(*control)) candidates.push_back(control);
     }
     return candidates;
 }
 
 Selectable* UiSystem::focused() const {
-    const std::vector<Selectable*> candidates = FocusCandidates();
-    if (candidates.empty()) return nullptr;
-    if (std::find(candidates.begin(), candidates.end(), focus_.get()) == candidates.end()) focus_ = candidates.front();
-    return focus_.get();
+    // Asked on every drawn frame, so answered without building the candidate list: the kept
+    // focus while it is a candidate, else the first candidate in draw order.
+    const auto& graphics = GraphicsInDrawOrder();
+    if (Selectable* kept = focus_.get()) {
+        const bool shown = std::any_of(graphics.begin(), graphics.end(), [&](Graphic* g) { return ControlOf(*g) == kept; });
+        if (shown && MayTakeFocus(*kept)) return kept;
+    }
+    for (Graphic* g : graphics)
+        if (Selectable* control = ControlOf(*g); control && MayTakeFocus(*control)) {
+            focus_ = control;
+            return control;
+        }
+    return nullptr;
 }
 
 bool UiSystem::MoveFocus(const Vec2& direction) {

@@ -105,6 +105,8 @@ private:
         Vec2 pressPosition;
     };
     Press* FindPress(int pointerId);
+    /// Navigable, interactable and the topmost control at its own centre.
+    bool MayTakeFocus(Selectable& control) const;
     bool HandlePointer(const PointerEvent& event);
 
     /// The draw order, remade when the world's structure version or a sort order changes.

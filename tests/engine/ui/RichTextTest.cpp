@@ -40,6 +40,13 @@ TEST(RichText, SizeMarkupSplitsTextIntoRuns) {
         {"<size=99999999999>x", {{"<size=99999999999>x", 14}}},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::ParseRichText(c.text, 14), c.runs) << c.text;
+    // Parsed into a list that still holds the runs of the case before (more of them, or fewer),
+    // the result is the same.
+    Runs reused{{"left over from before", 50}, {"and more", 60}, {"", 70}, {"x", 80}, {"y", 90}, {"z", 10}};
+    for (const Case& c : cases) {
+        engine::ParseRichText(c.text, 14, reused);
+        EXPECT_EQ(reused, c.runs) << c.text;
+    }
 }
 
 TEST(RichText, TextWidgetsParseOnlyWhenRichTextIsOn) {
