@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bullet/AS_Bullet.h"
 #include "game/bullet/camRAy.h"
 #include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
@@ -56,8 +57,6 @@ constexpr int kRetryFrames = 12;
 constexpr int kBreathFrames = 30;
 /// Seconds of simulated time the bot spends on one aim before it chooses again.
 constexpr double kAimPatience = 8;
-/// Speed of the rifle's bullets, metres per second (for leading a moving target).
-constexpr float kBulletSpeed = 790;
 /// Game seconds from the trigger to the bullet's flight (plain shot 0.01, camera launch 0.045).
 constexpr float kLaunchDelay = 0.03f;
 /// The view turns less than this per frame (degrees) when it is at rest.
@@ -303,7 +302,7 @@ engine::Vec3 LevelBot::AimPoint() const {
     const engine::Vec3 centre = ZoneCentre(*aim_.zone);
     const engine::Transform* eye = Eye();
     if (!eye) return centre;
-    const float flight = math::Distance(eye->position(), centre) / kBulletSpeed + kLaunchDelay;
+    const float flight = math::Distance(eye->position(), centre) / bulletSpeed_ + kLaunchDelay;
     return centre + aim_.velocity * flight;
 }
 
@@ -347,7 +346,7 @@ std::string LevelBot::activity() const {
     case Phase::Scope: return "raising the scope on " + who;
     case Phase::Aim: return "aiming at " + who;
     case Phase::Shot: return "waiting for the rifle after a shot at " + who;
-    case Phase::Ended: return "done";
+    case Phase::Ended: return trouble_.empty() ? "done" : trouble_;
     }
     return {};
 }
@@ -399,6 +398,18 @@ void LevelBot::BeforeFrame() {
     const bool inPlay = game::GlobalScripts::GameStarted && gun && eye && gun->NormalCamera &&
                         gun->NormalCamera->enabled() && world_.time().timeScale() >= kPlayTimeScale;
     if (!inPlay) return endFrame();
+    // Leading a mover needs the speed of this rifle's bullets, as its bullet template gives it.
+    if (gun->Bullets.get() != speedOf_) {
+        speedOf_ = gun->Bullets.get();
+        engine::Result<float> speed = speedOf_ ? MuzzleVelocityOf(*speedOf_)
+                                               : engine::Result<float>::Failure("the rifle has no bullet template");
+        if (!speed) {
+            trouble_ = "reading the rifle's bullet: " + speed.error();
+            next(Phase::Ended);
+            return endFrame();
+        }
+        bulletSpeed_ = speed.value();
+    }
     if (!atPost_ && ViewSteady()) atPost_ = true;
     const double dt = world_.time().deltaTime();
 
@@ -453,7 +464,7 @@ void LevelBot::BeforeFrame() {
         // straight at the hunter stays on it.
         const engine::Vec3 sight = math::Normalized(centre - eye->position());
         const engine::Vec3 across = aim_.velocity - sight * glm::dot(aim_.velocity, sight);
-        const float lead = math::Magnitude(across) * (distance / kBulletSpeed + kLaunchDelay);
+        const float lead = math::Magnitude(across) * (distance / bulletSpeed_ + kLaunchDelay);
         // A target that moves a good deal over the bullet's flight is running, and bobs as it
         // goes: its body is the surer mark.
         if (lead > kRunnerLead * zoneRadius) {
@@ -498,6 +509,23 @@ void LevelBot::BeforeFrame() {
 }
 
 // ---- Playing levels headless -------------------------------------------------------------------
+
+engine::Result<float> MuzzleVelocityOf(const engine::Template& bullet) {
+    using Speed = engine::Result<float>;
+    const nlohmann::json* description = bullet.description();
+    if (!description) return Speed::Failure(fmt::format("template \"{}\" is built by code; its bullet speed cannot be read", bullet.name()));
+    const auto components = description->find("components");
+    if (components != description->end() && components->is_array()) {
+        for (const nlohmann::json& component : *components) {
+            if (!component.is_object() || component.value("type", "") != "AS_Bullet") continue;
+            const auto speed = component.find("MuzzleVelocity");
+            // The loader has checked the field; left out, the bullet keeps its own default.
+            if (speed == component.end()) return game::AS_Bullet().MuzzleVelocity;
+            return speed->get<float>();
+        }
+    }
+    return Speed::Failure(fmt::format("template \"{}\" has no AS_Bullet component on its root, so its bullet speed is unknown", bullet.name()));
+}
 
 engine::Result<std::vector<BotLevel>> ParseBotLevels(std::string_view text) {
     constexpr int kSlots = game::GlobalScripts::kSlotsPerMode;

@@ -32,6 +32,7 @@
 namespace engine {
 class Collider;
 class GameObject;
+class Template;
 class World;
 } // namespace engine
 
@@ -136,6 +137,11 @@ private:
     bool wantedKnown_ = false;
     engine::Vec3 lastForward_{0, 0, 1};
     float lastTurn_ = 0;
+    /// The bullet template whose speed bulletSpeed_ holds (metres per second).
+    const engine::Template* speedOf_ = nullptr;
+    float bulletSpeed_ = 0;
+    /// Why the bot stopped before the level ended ("" while it plays).
+    std::string trouble_;
 };
 
 /// A level the bot can play: a mission level by its combined index (0..29, the "Game_Play"
@@ -178,6 +184,11 @@ struct BotOptions {
     /// Prints a running account of each level on stdout (mission, shots, hits, kills, result).
     bool account = false;
 };
+
+/// The speed, metres per second, at which the bullets a template makes leave the muzzle: the
+/// MuzzleVelocity of its root's AS_Bullet, or the bullet's own default where the template leaves
+/// it out. An error names the template when there is no such bullet to read.
+engine::Result<float> MuzzleVelocityOf(const engine::Template& bullet);
 
 /// "all", "mode1", "mode2" or a combined level index 0..29; "hunting" (all 15 hunting levels) or
 /// "h" and a hunting slot 0..14 ("h3"). Comma-separated lists allowed.

@@ -18,13 +18,15 @@ std::shared_ptr<Template> Template::FromBuilder(std::string name, Builder builde
 
 std::shared_ptr<Template> Template::FromJson(std::string name, nlohmann::json description, std::string source) {
     auto shared = std::make_shared<const nlohmann::json>(std::move(description));
-    return FromBuilder(std::move(name), [shared, source](World& world) -> GameObject& {
+    std::shared_ptr<Template> recipe = FromBuilder(std::move(name), [shared, source](World& world) -> GameObject& {
         LoadContext context(&world.assets(), [&world](std::string_view n) { return world.FindTemplate(n); });
         GameObject& root = SceneLoader::BuildObject(world, *shared, nullptr, context, "");
         context.SetScope({&root});
         context.RunFixups();
         return root;
     });
+    recipe->description_ = shared;
+    return recipe;
 }
 
 namespace {

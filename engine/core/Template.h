@@ -31,6 +31,9 @@ public:
     static constexpr std::size_t kMaxNesting = 32;
 
     const std::string& name() const { return name_; }
+    /// The scene-file description a template read from content was made from (what its copies
+    /// are built from, already checked); null for a template built by code.
+    const nlohmann::json* description() const { return description_.get(); }
     /// Throws FieldError naming the templates when this one (through the instances it holds)
     /// contains itself, or when instances nest deeper than kMaxNesting.
     GameObject& Build(World& world) const;
@@ -39,6 +42,7 @@ private:
     Template(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
     std::string name_;
     Builder builder_;
+    std::shared_ptr<const nlohmann::json> description_;
 };
 
 } // namespace engine

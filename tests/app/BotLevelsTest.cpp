@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/LevelBot.h"
+#include "engine/core/Template.h"
+#include "game/bullet/AS_Bullet.h"
 
 namespace app {
 namespace {
@@ -40,6 +42,34 @@ TEST(BotLevels, ABadEntryIsAnErrorThatQuotesIt) {
     auto parsed = ParseBotLevels("2,h15");
     ASSERT_FALSE(parsed);
     EXPECT_NE(parsed.error().find("\"h15\""), std::string::npos) << parsed.error();
+}
+
+TEST(BotLevels, LeadsMoversByTheSpeedTheBulletTemplateGives) {
+    const float ownDefault = game::AS_Bullet().MuzzleVelocity;
+    struct Case {
+        const char* json;
+        float speed;
+    };
+    const Case cases[] = {
+        {R"({"name": "Bullet", "components": [{"type": "Rigidbody"}, {"type": "AS_Bullet", "MuzzleVelocity": 512}]})", 512},
+        {R"({"name": "Bullet", "components": [{"type": "AS_Bullet", "Damage": 40}]})", ownDefault},
+    };
+    for (const Case& c : cases) {
+        auto speed = MuzzleVelocityOf(*engine::Template::FromJson("Bullet", nlohmann::json::parse(c.json), "Bullet.json"));
+        ASSERT_TRUE(speed) << c.json << ": " << speed.error();
+        EXPECT_FLOAT_EQ(speed.value(), c.speed) << c.json;
+    }
+
+    // Without a bullet to read the bot says so instead of guessing a speed.
+    auto noBullet = MuzzleVelocityOf(*engine::Template::FromJson(
+        "Shell", nlohmann::json::parse(R"({"name": "Shell", "components": [{"type": "Rigidbody"}]})"), "Shell.json"));
+    ASSERT_FALSE(noBullet);
+    EXPECT_NE(noBullet.error().find("\"Shell\" has no AS_Bullet"), std::string::npos) << noBullet.error();
+    auto byCode = MuzzleVelocityOf(*engine::Template::FromBuilder("Coded", [](engine::World&) -> engine::GameObject& {
+        throw std::logic_error("never built");
+    }));
+    ASSERT_FALSE(byCode);
+    EXPECT_NE(byCode.error().find("\"Coded\" is built by code"), std::string::npos) << byCode.error();
 }
 
 } // namespace
