@@ -10,6 +10,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "game/actors/Enemy.h"
 #include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
@@ -51,6 +54,39 @@ TEST(Content, EverySceneAndTemplateLoadsWithoutErrors) {
     EXPECT_TRUE(world.HasScene("Game_Play"));
     EXPECT_TRUE(world.HasScene("MainMenu"));
     EXPECT_FALSE(world.HasScene("Game_Play.ui"));  // parts are pieces of their scene, not scenes
+}
+
+TEST(Content, EverySettingsSliderTakesAPressAnywhereOnItsKnob) {
+    // The knob hangs past the ends of its track (and above and below it): a finger that lands on
+    // its outer half must still move the slider.
+    HostOptions options;
+    options.contentDir = kContent;
+    GameHost host(options, std::make_unique<engine::MemoryStore>());
+    host.store().SetInt("PrivacyPolicy", 1);
+    host.OpenScene("MainMenu");
+    engine::World& world = host.world();
+    engine::GameObject* panel = world.FindIncludingInactive("SettingsCanvas/SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    host.Frame();
+    const std::vector<engine::Slider*> sliders = panel->GetComponentsInChildren<engine::Slider>();
+    ASSERT_FALSE(sliders.empty());
+    const engine::UiSystem& ui = engine::UiSystem::Of(world);
+    for (engine::Slider* slider : sliders) {
+        ASSERT_TRUE(slider->handleRect) << engine::PathOf(slider->gameObject());
+        for (const float end : {slider->minValue(), slider->maxValue()}) {
+            slider->SetValueWithoutNotify(end);
+            host.Frame();
+            const engine::Rect knob = slider->handleRect->ScreenRect(world.screen().size());
+            const float inset = 1;
+            const engine::Vec2 points[] = {{knob.x + inset, knob.y + inset}, {knob.xMax() - inset, knob.y + inset},
+                                           {knob.x + inset, knob.yMax() - inset}, {knob.xMax() - inset, knob.yMax() - inset}};
+            for (const engine::Vec2& point : points)
+                EXPECT_EQ(ui.SelectableAt(point), slider)
+                    << engine::PathOf(slider->gameObject()) << " at " << end << ": a press at (" << point.x << ", " << point.y
+                    << ") on its knob misses it";
+        }
+    }
 }
 
 TEST(Content, EveryLevelHasANavMeshBakeThatMatchesIt) {
