@@ -24,7 +24,8 @@ void MainMenuScript::Fields(engine::FieldSet<MainMenuScript>& f) {
     using M = MainMenuScript;
     f("loadingText", &M::loadingText, engine::FieldFlags::Required)(
         "loadingBar", &M::loadingBar, engine::FieldFlags::Required)("loading", &M::loading)(
-        "ExitPanel", &M::ExitPanel, engine::FieldFlags::Required)(
+        "loadingHeading", &M::loadingHeading)("missionLoadingWords", &M::missionLoadingWords)(
+        "huntLoadingWords", &M::huntLoadingWords)("ExitPanel", &M::ExitPanel, engine::FieldFlags::Required)(
         "MainMenuPanel", &M::MainMenuPanel, engine::FieldFlags::Required)(
         "LevelSelection", &M::LevelSelection, engine::FieldFlags::Required)(
         "MODE_SELECTION", &M::MODE_SELECTION, engine::FieldFlags::Required)(
@@ -261,6 +262,7 @@ void MainMenuScript::LoadHunting() {
 
 void MainMenuScript::BeginLoad(std::string scene) {
     loadRunning_ = true;
+    if (loadingHeading) loadingHeading->text = scene == kHuntingScene ? huntLoadingWords : missionLoadingWords;
     if (loadingBar) loadingBar->SetFillAmount(0);
     loadSequence_ = StartSequence(LoadingSequence(std::move(scene)));
 }

@@ -53,6 +53,10 @@ public:
     engine::Ref<engine::Image> loadingBar;
     /// Loading screen; optional.
     engine::Ref<engine::GameObject> loading;
+    /// The loading screen's heading, which says what is loading; optional.
+    engine::Ref<engine::Text> loadingHeading;
+    std::string missionLoadingWords = "LOADING MISSION";
+    std::string huntLoadingWords = "LOADING HUNT";
     engine::Ref<engine::GameObject> ExitPanel;
     engine::Ref<engine::GameObject> MainMenuPanel;
     /// Level panel (carries LevelSelection).
