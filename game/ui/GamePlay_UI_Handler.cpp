@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/damage/DamageManager.h"
 #include "game/level/Game_Controller.h"
 #include "game/level/ObjectiveHandler.h"
@@ -314,6 +315,8 @@ void GamePlay_UI_Handler::BodyShotScore() { ShotScore(3000); }
 void GamePlay_UI_Handler::ShotScore(int cash) {
     SetActive(hitText, true);
     SetActive(ScoreText, true);
+    // The label says what this hit paid.
+    if (engine::Text* label = ScoreText ? ScoreText->GetComponent<engine::Text>() : nullptr) label->text = "+$" + std::to_string(cash);
     engine::KeyValueStore& store = Services::store();
     store.SetInt("Coins", SavedProgress::AddCash(store.GetInt("Coins", 0), cash));
     hitText_Off();

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/damage/DamageManager.h"
 #include "game/level/Game_Controller.h"
 #include "game/menu/Guns_Selection.h"
@@ -45,7 +46,7 @@ constexpr const char* kScreen = R"([
   {"name": "Paused", "active": false}, {"name": "Loading", "active": false, "children": [
     {"name": "Bar", "components": [{"type": "Image", "fillAmount": 0}]}]},
   {"name": "Objective", "active": false}, {"name": "Ads"}, {"name": "Intro", "active": false},
-  {"name": "Hit", "active": false}, {"name": "Score", "active": false}, {"name": "Gameplay"},
+  {"name": "Hit", "active": false}, {"name": "Score", "active": false, "components": [{"type": "RectTransform"}, {"type": "Text", "text": "+$"}]}, {"name": "Gameplay"},
   {"name": "Guns", "children": [{"name": "Model0"}, {"name": "Model1"}, {"name": "Model2"},
     {"name": "Dummy0"}, {"name": "Dummy1"}, {"name": "Dummy2"}, {"name": "Bolt0"}, {"name": "Bolt1"}, {"name": "Bolt2"}]},
   {"name": "Controls", "components": [{"type": "Canvas", "enabled": false}], "children": [
@@ -511,6 +512,8 @@ TEST_F(Screen, ShotScoresPayCashAndEachHidesTheLabelsTwoAndAHalfSecondsLater) {
     handler().HeadShotScore();
     EXPECT_TRUE(game.Active("Hit"));
     EXPECT_TRUE(game.Active("Score"));
+    const engine::Text& paid = *game.Object("Score").GetComponent<engine::Text>();
+    EXPECT_EQ(paid.text, "+$500");
     Seconds(1);
     handler().HeadShotScore();
     Seconds(1.6);  // 2.6 s after the first: its hide is not cancelled by the second
@@ -519,6 +522,7 @@ TEST_F(Screen, ShotScoresPayCashAndEachHidesTheLabelsTwoAndAHalfSecondsLater) {
     EXPECT_EQ(game.store.GetInt("Coins"), 1000);
     handler().BodyShotScore();
     EXPECT_EQ(game.store.GetInt("Coins"), 4000);
+    EXPECT_EQ(paid.text, "+$3000");
 }
 
 TEST_F(Screen, CashHoldsAtTheLargestValue) {
