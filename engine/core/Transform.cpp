@@ -3,13 +3,48 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
 namespace {
 std::uint64_t g_poseStamp = 0;  // one counter for all transforms, so versions never repeat
+
+// A matrix product and a matrix times a point, four lanes at a time where the processor has
+// them. Each adds its terms in the same order as glm's own operators, so the results are the
+// same to the bit (a scene replays alike with either).
+#if defined(__SSE__)
+Mat4 Product(const Mat4& a, const Mat4& b) {
+    const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]), a2 = _mm_loadu_ps(&a[2][0]),
+                 a3 = _mm_loadu_ps(&a[3][0]);
+    Mat4 out;
+    for (int c = 0; c < 4; ++c) {
+        const float* col = &b[c][0];
+        __m128 sum = _mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(col[0])), _mm_mul_ps(a1, _mm_set1_ps(col[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(col[2])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(col[3])));
+        _mm_storeu_ps(&out[c][0], sum);
+    }
+    return out;
 }
+
+Vec3 PointThrough(const Mat4& m, const Vec3& p) {
+    const __m128 near = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0][0]), _mm_set1_ps(p.x)),
+                                   _mm_mul_ps(_mm_loadu_ps(&m[1][0]), _mm_set1_ps(p.y)));
+    const __m128 far = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[2][0]), _mm_set1_ps(p.z)), _mm_loadu_ps(&m[3][0]));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_add_ps(near, far));
+    return {out[0], out[1], out[2]};
+}
+#else
+Mat4 Product(const Mat4& a, const Mat4& b) { return a * b; }
+Vec3 PointThrough(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
+#endif
+} // namespace
 
 Transform::~Transform() {
     if (watcher_) watcher_->WatchEnded(*this);
@@ -29,7 +64,7 @@ void Transform::UpdateWorld() const {
     if (!dirty_) return;
     if (parent_) {
         parent_->UpdateWorld();
-        worldPosition_ = Vec3(parent_->localToWorld_ * Vec4(localPosition_, 1.0f));
+        worldPosition_ = PointThrough(parent_->localToWorld_, localPosition_);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
@@ -37,9 +72,13 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    localToWorld_ = parent_ ? parent_->localToWorld_ * local : local;
+    // Translation x rotation x scale, written out: the rotation's columns times the scale, then
+    // the position. The same numbers as multiplying the three matrices, without two of the
+    // three matrix products (this runs for every moved bone of every animated character).
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    const Mat4 local(Vec4(turn[0] * localScale_.x, 0.0f), Vec4(turn[1] * localScale_.y, 0.0f),
+                     Vec4(turn[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
+    localToWorld_ = parent_ ? Product(parent_->localToWorld_, local) : local;
     dirty_ = false;
 }
 
