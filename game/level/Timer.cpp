@@ -1,9 +1,6 @@
 #include "game/level/Timer.h"
 
-#include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -13,11 +10,9 @@
 namespace game {
 
 void Timer::ReadOut(float secondsLeft, std::string& minutesPart, std::string& secondsPart) {
-    // Rounded half away from zero before the split, so 59.7 s reads 1:00, not 0:60; the last frame
-    // may end slightly below zero, which reads 0:00.
-    const long long whole = std::max(0LL, std::llround(secondsLeft));
-    minutesPart = std::to_string(whole / 60);
-    secondsPart = fmt::format("{:02}", whole % 60);
+    minutesPart = std::to_string(static_cast<int>(secondsLeft) / 60);
+    // Rounded half away from zero; printed through an integer so -0.3 reads "0", not "-0".
+    secondsPart = std::to_string(static_cast<long long>(std::round(std::fmod(secondsLeft, 60.0f))));
 }
 
 void Timer::Awake() {

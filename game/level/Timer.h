@@ -43,9 +43,8 @@ public:
     /// Time scale that holds the world still from the scene's creation until the briefing types.
     static constexpr float kHoldTimeScale = 1e-7f;
 
-    /// The read-out parts of `secondsLeft`, rounded to whole seconds first: the minutes, and the
-    /// seconds past them as two digits. 75.4 gives "1" and "15", 65 gives "1" and "05", 59.7
-    /// gives "1" and "00" (a clock never reads ":60").
+    /// The read-out parts of `secondsLeft`: whole minutes (truncated) and the remaining seconds
+    /// rounded to whole ones, neither padded: 75.4 gives "1" and "15", 59.7 gives "0" and "60".
     static void ReadOut(float secondsLeft, std::string& minutesPart, std::string& secondsPart);
 
     /// The level's own limit, in seconds: the time left becomes `limit`, and the slot's limit
