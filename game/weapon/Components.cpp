@@ -21,6 +21,7 @@
 #include "game/weapon/FPSInputControllerMobile.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
+#include "game/weapon/MuzzleLight.h"
 #include "game/weapon/TimeManager.h"
 #include "game/weapon/bulletDetector.h"
 #include "game/weapon/bulletRayHit.h"
@@ -45,6 +46,7 @@ void RegisterWeaponComponents(engine::ComponentRegistry& registry) {
     registry.Add<bulletRayHit2>("bulletRayHit2");
     registry.Add<bulletRotate>("bulletRotate");
     registry.Add<fireOn>("fireOn");
+    registry.Add<MuzzleLight>("MuzzleLight");
 }
 
 } // namespace game

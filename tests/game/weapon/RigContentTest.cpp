@@ -10,6 +10,9 @@
 #include "game/GameContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bullet/AS_ActionCamera.h"
@@ -133,6 +136,34 @@ TEST_F(GamePlayScene, BetweenShotsPlayRunsAtNormalSpeed) {
     for (int i = 0; i < 10; ++i) world.Tick(1.0 / 60);
     EXPECT_FLOAT_EQ(world.time().timeScale(), 1);
     EXPECT_FLOAT_EQ(world.time().physicsStep(), 0.02f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GamePlayScene, TheMuzzleFlashLightsUpForTheShotAndGoesOutWithIt) {
+    engine::GameObject* flash = world.Find("Player/FPSCamera/GunHolder/Rifle_0/Model/Body/Muzzle/Flash");
+    ASSERT_TRUE(flash) << "the rifle in hand carries its flash at the muzzle";
+    auto* light = flash->GetComponent<engine::Light>();
+    auto* sparks = flash->GetComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(light && sparks);
+    EXPECT_EQ(light->kind, engine::Light::Kind::Point);
+    // Each frame as the drawing step makes it (which also ages the sparks): the lamps it lights.
+    engine::FrameBuilder builder;
+    auto lamps = [&] {
+        world.Tick(1.0 / 60);
+        builder.Build(world, 640, 360);
+        return builder.frame().pointLights.size();
+    };
+    EXPECT_EQ(lamps(), 0u) << "dark before any shot";
+    sparks->Emit(6);  // what a plain shot does
+    sparks->Stop();
+    EXPECT_EQ(lamps(), 1u);
+    EXPECT_TRUE(light->enabled());
+    for (int i = 0; i < 30; ++i) lamps();
+    EXPECT_FALSE(sparks->isPlaying());
+    EXPECT_EQ(lamps(), 0u) << "out with the last spark";
 }
 
 } // namespace
