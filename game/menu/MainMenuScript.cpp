@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Sequence.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/services/Advertising.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/services/Services.h"
@@ -26,6 +27,7 @@ void MainMenuScript::Fields(engine::FieldSet<MainMenuScript>& f) {
         "loadingBar", &M::loadingBar, engine::FieldFlags::Required)("loading", &M::loading)(
         "loadingHeading", &M::loadingHeading)("missionLoadingWords", &M::missionLoadingWords)(
         "huntLoadingWords", &M::huntLoadingWords)("ExitPanel", &M::ExitPanel, engine::FieldFlags::Required)(
+        "ExitNoButton", &M::ExitNoButton)(
         "MainMenuPanel", &M::MainMenuPanel, engine::FieldFlags::Required)(
         "LevelSelection", &M::LevelSelection, engine::FieldFlags::Required)(
         "MODE_SELECTION", &M::MODE_SELECTION, engine::FieldFlags::Required)(
@@ -144,6 +146,8 @@ void MainMenuScript::OnExit() {
     SetActive(ExitPanel, true);
     PlayClickSound();
     SetActive(MainMenuPanel, false);
+    // Keys and pads start on "no": a player who pressed Exit by mistake and then Enter stays.
+    if (ExitNoButton) engine::UiSystem::Of(world()).Focus(*ExitNoButton);
     CustomAnalytics::logLevelStarted("Exit ", "");
 }
 

@@ -17,6 +17,8 @@
 #include "engine/core/Operations.h"
 #include "engine/core/StaticFields.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -58,6 +60,8 @@ public:
     std::string missionLoadingWords = "LOADING MISSION";
     std::string huntLoadingWords = "LOADING HUNT";
     engine::Ref<engine::GameObject> ExitPanel;
+    /// The exit panel's "stay" answer, which keys and pads start on (Enter must not quit); optional.
+    engine::Ref<engine::Button> ExitNoButton;
     engine::Ref<engine::GameObject> MainMenuPanel;
     /// Level panel (carries LevelSelection).
     engine::Ref<engine::GameObject> LevelSelection;
