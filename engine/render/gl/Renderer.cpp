@@ -36,6 +36,9 @@ const Material& DefaultMaterial() {
     return material;
 }
 
+/// exp2 of this or more is within half a step of 255 of 1: fog that does not show.
+const float kFogUnseen = std::log2(1.0f - 0.5f / 255.0f);
+
 bool OnLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
 
 /// The six planes of a view volume (normals inward), from the view-projection rows.
@@ -72,7 +75,8 @@ void WorldSphere(const MeshInstance& instance, Vec3& centre, float& radius) {
 Result<ShaderProgram> Renderer::BuildMeshProgram(bool skinned, int variant, std::string_view header) {
     std::string defines;
     for (auto [bit, define] : {std::pair{kTextured, "TEXTURED"}, std::pair{kGlowMapped, "GLOW_MAPPED"},
-                               std::pair{kShadowed, "SHADOWED"}, std::pair{kLamps, "LAMPS"}, std::pair{kFiltered, "FILTERED"}})
+                               std::pair{kShadowed, "SHADOWED"}, std::pair{kLamps, "LAMPS"}, std::pair{kFiltered, "FILTERED"},
+                               std::pair{kFogged, "FOGGED"}})
         if (variant & bit) defines += fmt::format("#define {}\n", define);
     const std::string name = fmt::format("{} (variant {})", skinned ? "skinned mesh" : "mesh", variant);
     return ShaderProgram::Build(name, defines + (skinned ? shaders::kSkinnedMeshVertex : shaders::kMeshVertex),
@@ -395,6 +399,9 @@ void Renderer::BeginMeshPass(const RenderFrame& frame) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
+    // exp(-(density d)^2) = exp2(-(density^2 log2 e) d^2): one exp2 and no square root a pixel.
+    const FogSettings& fog = frame.fog;
+    fogFactor_ = fog.enabled ? -fog.density * fog.density * std::numbers::log2e_v<float> : 0.0f;
     lampCount_ = std::min(frame.pointLights.size(), kMaxPointLights);
     for (std::size_t i = 0; i < lampCount_; ++i) {
         const PointLight& lamp = frame.pointLights[i];
@@ -422,9 +429,7 @@ void Renderer::UseMeshProgram(MeshProgram& p, const RenderFrame& frame, const Ca
     glUniform3f(p.lightColor, light.color.r * strength, light.color.g * strength, light.color.b * strength);
     glUniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
     const FogSettings& fog = frame.fog;
-    // exp(-(density d)^2) = exp2(-(density^2 log2 e) d^2): one exp2 and no square root a pixel.
-    const float fogFactor = fog.enabled ? -fog.density * fog.density * std::numbers::log2e_v<float> : 0.0f;
-    glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fogFactor);
+    glUniform4f(p.fog, fog.color.r, fog.color.g, fog.color.b, fogFactor_);
     SetFilterUniforms(p.filterTint, p.filterAdjust, cameraFilter_);
     // Map coordinates 0..1 from the light's clip space -1..1.
     const Mat4 toMap = glm::scale(glm::translate(Mat4(1), Vec3{0.5f}), Vec3{0.5f}) * shadowViewProjection_;
@@ -449,9 +454,15 @@ void Renderer::DrawMesh(const RenderFrame& frame, const CameraView& camera, cons
         const Vec3 d = Vec3(lampPositions_[i]) - entry.centre;
         if (glm::dot(d, d) < reach * reach) lamps |= 1u << i;
     }
-    const bool shadowed = shadowOn_ && frame.shadow.strength > 0 && frame.light.enabled;
+    // A mesh wholly outside the shadow map's box finds no shadow there; one wholly nearer than the
+    // fog shows (under half a step of 255 everywhere) is not fogged.
+    const bool shadowed = shadowOn_ && frame.shadow.strength > 0 && frame.light.enabled &&
+                          SphereVisible(shadowPlanes_, entry.centre, entry.radius + shadowNormalOffset_);
+    const float farthest = entry.distance + entry.radius;
+    const bool fogged = fogFactor_ * farthest * farthest < kFogUnseen;
     const int variant = (material->texture ? kTextured : 0) | (material->emissionTexture ? kGlowMapped : 0) |
-                        (shadowed ? kShadowed : 0) | (lamps != 0 ? kLamps : 0) | (cameraFilter_.enabled ? kFiltered : 0);
+                        (shadowed ? kShadowed : 0) | (lamps != 0 ? kLamps : 0) | (cameraFilter_.enabled ? kFiltered : 0) |
+                        (fogged ? kFogged : 0);
     MeshProgram* program = MeshVariant(skinned, variant);
     if (!program) return;
     MeshProgram& p = *program;
@@ -608,6 +619,7 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowViewProjection_ = shadow.lightViewProjection;
+    shadowPlanes_ = planes;
     shadowNormalOffset_ = shadow.normalOffset;
     framesSinceShadow_ = 0;
     shadowKept_ = true;

@@ -101,8 +101,8 @@ private:
         unsigned lamps = 0;
     };
     /// Mesh program variants, by bits of the #defines they are built with.
-    static constexpr int kTextured = 1, kGlowMapped = 2, kShadowed = 4, kLamps = 8, kFiltered = 16;
-    static constexpr int kMeshVariants = 32;
+    static constexpr int kTextured = 1, kGlowMapped = 2, kShadowed = 4, kLamps = 8, kFiltered = 16, kFogged = 32;
+    static constexpr int kMeshVariants = 64;
     std::string shaderHeader_;
     std::array<MeshProgram, kMeshVariants> mesh_;
     std::array<MeshProgram, kMeshVariants> skinned_;
@@ -117,6 +117,9 @@ private:
     std::array<Vec3, kMaxPointLights> lampColors_{};
     std::array<float, kMaxPointLights> lampRanges_{};
     std::size_t lampCount_ = 0;
+    /// The fog's exp2 factor this frame (0: none), and the planes of the box the shadow map covers.
+    float fogFactor_ = 0;
+    std::array<Vec4, 6> shadowPlanes_{};
     struct SkyProgram {
         ShaderProgram program;
         int inverseViewProjection, cameraPosition, color, texture, filterTint, filterAdjust;

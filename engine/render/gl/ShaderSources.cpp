@@ -4,8 +4,8 @@ namespace engine::shaders {
 
 // Mesh programs come in variants, by #define, each leaving out the work its draw does not need:
 // TEXTURED (the material has a picture), GLOW_MAPPED (its glow is read through a picture),
-// SHADOWED (the frame has a sun shadow map), LAMPS (street lamps reach the mesh) and FILTERED
-// (the camera filters as it draws). The sun's diffuse term is worked out per vertex: the light is
+// SHADOWED (the mesh lies inside the sun's shadow map), LAMPS (street lamps reach it), FOGGED (the
+// fog shows on it) and FILTERED (the camera filters as it draws). The sun's diffuse term is worked out per vertex: the light is
 // one direction, so a flat face gets the same value at every corner and a curved one blends
 // smoothly between them. Fog, shadows and lamps stay per pixel (they change across a face).
 const char* const kMeshVertex = R"(
@@ -190,7 +190,9 @@ void main() {
     }
 #endif
     vec3 color = base.rgb * light + glow;
+#ifdef FOGGED
     color = mix(uFog.rgb, color, exp2(uFog.a * dot(vAway, vAway)));
+#endif
 #ifdef FILTERED
     color = Filtered(color);
 #endif

@@ -5,7 +5,7 @@ namespace engine::shaders {
 
 /// Lit, fogged surfaces: base colour x texture, one directional light with its shadow, street
 /// lamps, ambient, emission; built in variants by #define (TEXTURED, GLOW_MAPPED, SHADOWED, LAMPS,
-/// FILTERED), each leaving out what its draws do not need.
+/// FOGGED, FILTERED), each leaving out what its draws do not need.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 /// The same surfaces on skinned meshes: each vertex moved by up to four bones of the palette
