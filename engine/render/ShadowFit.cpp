@@ -25,7 +25,9 @@ ShadowSettings FitShadow(const CameraView& camera, const Vec3& lightDirection, f
     centre /= 8.0f;
     float radius = 0;
     for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, centre));
-    radius = std::max(radius, 0.01f);
+    // Up to a whole quarter metre: the rounding of a turned view's corners leaves the box as it
+    // was, so a map drawn for it stays usable (the renderer keeps the still casters' part).
+    radius = std::ceil(std::max(radius, 0.01f) * 4) / 4;
 
     const Vec3 forward = math::Normalized(lightDirection);
     const Vec3 hint = std::abs(forward.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
@@ -35,8 +37,9 @@ ShadowSettings FitShadow(const CameraView& camera, const Vec3& lightDirection, f
     const float texel = 2 * radius / static_cast<float>(size);
     const float x = std::floor(glm::dot(centre, right) / texel) * texel;
     const float y = std::floor(glm::dot(centre, up) / texel) * texel;
-    const float zNear = glm::dot(centre, forward) - radius - reach;
-    const float depth = 2 * radius + reach;
+    // Along the light in whole map pixels too, one more deep so the slice still fits.
+    const float zNear = std::floor((glm::dot(centre, forward) - radius - reach) / texel) * texel;
+    const float depth = 2 * radius + reach + texel;
 
     // Rows: across the map, up the map, along the light; x and y over -radius..radius and the
     // depth from zNear over `depth` go to -1..1.

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <numbers>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -140,10 +143,14 @@ Renderer::Renderer()
     glGenVertexArrays(1, &emptyArray_);
     glGenTextures(1, &shadowTexture_);
     glGenFramebuffers(1, &shadowFramebuffer_);
+    glGenTextures(1, &stillTexture_);
+    glGenFramebuffers(1, &stillFramebuffer_);
     ResizeShadowMap(1);
 }
 
 Renderer::~Renderer() {
+    glDeleteFramebuffers(1, &stillFramebuffer_);
+    glDeleteTextures(1, &stillTexture_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
     glDeleteVertexArrays(1, &emptyArray_);
@@ -548,15 +555,60 @@ bool Renderer::ResizeShadowMap(int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     // Far everywhere: a map nothing was drawn into shadows nothing.
     if (complete) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    // The kept part: the same format, so it copies into the map as it is.
+    glBindTexture(GL_TEXTURE_2D, stillTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillTexture_, 0);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    stillValid_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = complete ? size : 0;
     return complete;
+}
+
+bool Renderer::CasterKey::operator<(const CasterKey& other) const {
+    if (mesh != other.mesh) return std::less<const Mesh*>()(mesh, other.mesh);
+    return std::memcmp(&model, &other.model, sizeof(Mat4)) < 0;
+}
+
+bool Renderer::CasterKey::operator==(const CasterKey& other) const {
+    return mesh == other.mesh && std::memcmp(&model, &other.model, sizeof(Mat4)) == 0;
+}
+
+void Renderer::DrawCasters(const RenderFrame& frame, const std::vector<std::uint32_t>& indices) {
+    const ShadowProgram* bound = nullptr;
+    for (std::uint32_t index : indices) {
+        const MeshInstance& instance = frame.meshes[index];
+        const bool skinned = instance.skinned();
+        const ShadowProgram& p = skinned ? shadowSkinned_ : shadowRigid_;
+        if (bound != &p) {
+            glUseProgram(p.program.id());
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.shadow.lightViewProjection));
+            bound = &p;
+        }
+        if (skinned)
+            UploadJoints(frame, instance, p.joints);
+        else
+            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(instance.model));
+        const GpuMesh& gpu = cache_.Get(*instance.mesh);
+        glBindVertexArray(gpu.vertexArray);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        ++stats_.shadowCasters;
+        stats_.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
+    }
 }
 
 void Renderer::DrawShadowMap(const RenderFrame& frame) {
@@ -574,20 +626,11 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     }
     shadowKept_ = false;
     if (!ResizeShadowMap(size)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    // Both faces: walls of a single sheet and open meshes still block the sun.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
     const std::array<Vec4, 6> planes = FrustumPlanes(shadow.lightViewProjection);
-    const ShadowProgram* bound = nullptr;
+    // The casters inside the box; rigid ones drawn just as in the last drawing are still.
+    std::vector<std::uint32_t>& all = opaqueCasters_;
+    all.clear();
+    casters_.clear();
     for (std::uint32_t index : opaque_) {
         const MeshInstance& instance = frame.meshes[index];
         if (!OnLayer(shadow.casterMask, instance.layer)) continue;
@@ -599,23 +642,54 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
         float radius;
         WorldSphere(instance, centre, radius);
         if (!SphereVisible(planes, centre, radius)) continue;
-        const ShadowProgram& p = skinned ? shadowSkinned_ : shadowRigid_;
-        if (bound != &p) {
-            glUseProgram(p.program.id());
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProjection));
-            bound = &p;
-        }
-        if (skinned)
-            UploadJoints(frame, instance, p.joints);
-        else
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(instance.model));
-        const GpuMesh& gpu = cache_.Get(*instance.mesh);
-        glBindVertexArray(gpu.vertexArray);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        ++stats_.shadowCasters;
-        stats_.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
+        all.push_back(index);
+        if (!skinned) casters_.push_back({instance.mesh, instance.model});
     }
+    std::sort(casters_.begin(), casters_.end());
+    settled_.clear();
+    std::set_intersection(casters_.begin(), casters_.end(), lastCasters_.begin(), lastCasters_.end(),
+                          std::back_inserter(settled_));
+    std::swap(lastCasters_, casters_);
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces: walls of a single sheet and open meshes still block the sun.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const bool sameBox = std::memcmp(&stillViewProjection_, &shadow.lightViewProjection, sizeof(Mat4)) == 0;
+    if (!stillValid_ || !sameBox || settled_ != stillCasters_) {
+        // The kept part anew, from the casters that stood still since the last drawing.
+        std::swap(stillCasters_, settled_);
+        moving_.clear();
+        for (std::uint32_t index : all) {
+            const MeshInstance& instance = frame.meshes[index];
+            if (!instance.skinned() && std::binary_search(stillCasters_.begin(), stillCasters_.end(),
+                                                          CasterKey{instance.mesh, instance.model}))
+                moving_.push_back(index);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(frame, moving_);
+        stillViewProjection_ = shadow.lightViewProjection;
+        stillValid_ = true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    moving_.clear();
+    for (std::uint32_t index : all) {
+        const MeshInstance& instance = frame.meshes[index];
+        if (instance.skinned() || !std::binary_search(stillCasters_.begin(), stillCasters_.end(),
+                                                      CasterKey{instance.mesh, instance.model}))
+            moving_.push_back(index);
+    }
+    DrawCasters(frame, moving_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowViewProjection_ = shadow.lightViewProjection;

@@ -147,6 +147,27 @@ private:
     /// a frame asks for shadows, so the mesh programs always have a depth map to point at.
     unsigned shadowTexture_ = 0;
     unsigned shadowFramebuffer_ = 0;
+    /// The still casters' part of the map, kept between drawings: a drawing copies it into the
+    /// map and adds only what moved (skinned meshes always count as moving). Remade when the box,
+    /// the size or the set of still casters changes.
+    unsigned stillTexture_ = 0;
+    unsigned stillFramebuffer_ = 0;
+    bool stillValid_ = false;
+    Mat4 stillViewProjection_{1};
+    /// A rigid caster as drawn: a caster is still when a drawing finds it as the one before did.
+    struct CasterKey {
+        const Mesh* mesh;
+        Mat4 model;
+        bool operator<(const CasterKey& other) const;
+        bool operator==(const CasterKey& other) const;
+    };
+    std::vector<CasterKey> stillCasters_;   // in the kept part, sorted
+    std::vector<CasterKey> lastCasters_;    // the last drawing's rigid casters, sorted
+    std::vector<CasterKey> casters_;        // this drawing's, sorted
+    std::vector<CasterKey> settled_;        // this drawing's found in the last one too
+    std::vector<std::uint32_t> moving_;     // meshes (frame indices) to draw, kept part or over it
+    std::vector<std::uint32_t> opaqueCasters_;  // every caster inside the box
+    void DrawCasters(const RenderFrame& frame, const std::vector<std::uint32_t>& indices);
     int shadowSize_ = 0;
     /// Whether this frame's meshes look the sun up in the map.
     bool shadowOn_ = false;

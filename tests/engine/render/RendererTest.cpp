@@ -603,6 +603,56 @@ TEST_F(RendererTest, SkinnedMeshesAreMovedByTheirBonesOnTheGpu) {
     EXPECT_TRUE(IsBlack(PixelAt(DrawAndCapture(), cx(), cy())));
 }
 
+TEST_F(RendererTest, AKeptShadowMapGivesThePictureOfOneDrawnAfresh) {
+    // The renderer keeps the still casters' part of the map between drawings and draws only what
+    // moved over it; a renderer that has drawn nothing before must see the same shadows, whether
+    // a caster moves, stops, goes or the box moves.
+    Material white = Solid(Color::White());
+    frame_.cameras.push_back(Camera());
+    frame_.meshes = {Box(white, {0, 0, 10}, {20, 20, 0.2f}), Box(white, {-1, 0, 6}), Box(white, {-2, 1.5f, 7}, Vec3{0.6f})};
+    frame_.light.direction = {0.5f, -0.2f, 1};
+    frame_.shadow = engine::FitShadow(frame_.cameras.front(), frame_.light.direction, 50, 512);
+    frame_.shadow.strength = 1;
+    frame_.shadow.refreshFrames = 1;
+    auto fresh = engine::Renderer::Create();
+    ASSERT_TRUE(fresh) << fresh.error();
+    const auto same = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const engine::Texture kept = DrawAndCapture();
+        fresh.value()->Draw(frame_);
+        const engine::Texture anew = fresh.value()->Capture(frame_.width, frame_.height);
+        fresh = engine::Renderer::Create();  // never drawn before the next comparison either
+        int worst = 0, shaded = 0;
+        for (int y = 0; y < frame_.height; ++y)
+            for (int x = 0; x < frame_.width; ++x) {
+                const Rgb a = PixelAt(kept, x, y), b = PixelAt(anew, x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                shaded += a.r < 100;
+            }
+        EXPECT_LE(worst, 1);
+        return shaded;
+    };
+    same("first drawing");
+    same("all still");
+    same("all still again");
+    EXPECT_EQ(renderer_->stats().shadowCasters, 0) << "the kept part holds them all";
+    for (int i = 0; i < 3; ++i) {
+        frame_.meshes[2].model = At({-2.0f + 0.7f * static_cast<float>(i + 1), 1.5f, 7}, Vec3{0.6f});
+        same("the small box moving");
+    }
+    same("the small box at rest again");
+    const int withBoth = same("both still");
+    frame_.meshes.pop_back();
+    EXPECT_LT(same("the small box gone"), withBoth) << "its shadow went with it";
+    frame_.meshes[1].model = At({-3, 0, 6});
+    same("the big box moved");
+    frame_.cameras[0] = Camera({0.5f, 0, 0});
+    frame_.shadow = engine::FitShadow(frame_.cameras.front(), frame_.light.direction, 50, 512);
+    frame_.shadow.strength = 1;
+    frame_.shadow.refreshFrames = 1;
+    same("the view and the box moved");
+}
+
 TEST_F(RendererTest, TheSunsShadowDarkensWhatACasterHidesFromItAndNothingElse) {
     // A wall facing the camera, a box before it on the camera's left; the sun comes from behind
     // the camera's left shoulder, so the box's shadow falls on the wall to the right of the centre.
