@@ -168,9 +168,9 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(std::string_view header) {
 }
 
 bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
-    auto build = [&](const char* name, const char* vertex, const char* fragment, ShaderProgram& out) {
+    auto build = [&](const char* name, const char* vertex, std::string_view fragment, ShaderProgram& out) {
         // Every fragment body here may colour through the camera's filter.
-        const std::string body = std::string(shaders::kColorFilterFunction) + fragment;
+        const std::string body = std::string(shaders::kColorFilterFunction) + std::string(fragment);
         Result<ShaderProgram> program = ShaderProgram::Build(name, vertex, body, header);
         if (!program) {
             error = program.error();
@@ -191,8 +191,15 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
             }
             AdoptMeshProgram((skinned ? skinned_ : mesh_)[static_cast<std::size_t>(variant)], std::move(program.value()));
         }
-    if (!build("sky gradient", shaders::kSkyVertex, shaders::kSkyGradientFragment, skyGradient_.program)) return false;
-    if (!build("sky panorama", shaders::kSkyVertex, shaders::kSkyFragment, skyPanorama_.program)) return false;
+    for (std::size_t filtered : {0u, 1u}) {
+        const std::string define = filtered ? "#define FILTERED\n" : "";
+        if (!build(filtered ? "sky gradient (filtered)" : "sky gradient", shaders::kSkyVertex, define + shaders::kSkyGradientFragment,
+                   skyGradient_[filtered].program))
+            return false;
+        if (!build(filtered ? "sky panorama (filtered)" : "sky panorama", shaders::kSkyVertex, define + shaders::kSkyFragment,
+                   skyPanorama_[filtered].program))
+            return false;
+    }
     if (!build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, shadowRigid_.program)) return false;
     if (!build("skinned shadow", shaders::kSkinnedShadowVertex, shaders::kShadowFragment, shadowSkinned_.program)) return false;
     if (!build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, unlit_.program)) return false;
@@ -203,7 +210,7 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
         p->model = p->program.Uniform("uModel");
         p->joints = p->program.Uniform("uJoints");
     }
-    for (SkyProgram* p : {&skyGradient_, &skyPanorama_}) {
+    for (SkyProgram* p : {&skyGradient_[0], &skyGradient_[1], &skyPanorama_[0], &skyPanorama_[1]}) {
         p->inverseViewProjection = p->program.Uniform("uInverseViewProjection");
         p->cameraPosition = p->program.Uniform("uCameraPosition");
         p->color = p->program.Uniform("uColor");
@@ -369,7 +376,8 @@ void Renderer::DrawSky(const Material& sky, const CameraView& camera) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     const Texture* gradient = sky.texture ? SkyGradientOf(*sky.texture) : nullptr;
-    const SkyProgram& p = gradient || !sky.texture ? skyGradient_ : skyPanorama_;
+    const std::size_t filtered = cameraFilter_.enabled ? 1 : 0;
+    const SkyProgram& p = gradient || !sky.texture ? skyGradient_[filtered] : skyPanorama_[filtered];
     glUseProgram(p.program.id());
     const Mat4 inverse = glm::inverse(camera.projection * camera.view);
     glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));

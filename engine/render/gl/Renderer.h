@@ -124,10 +124,10 @@ private:
         ShaderProgram program;
         int inverseViewProjection, cameraPosition, color, texture, filterTint, filterAdjust;
     };
-    /// A vertical gradient, read by the height of the view direction.
-    SkyProgram skyGradient_;
-    /// Any other picture, read by longitude and elevation.
-    SkyProgram skyPanorama_;
+    /// A vertical gradient, read by the height of the view direction; [1] with the camera's filter.
+    std::array<SkyProgram, 2> skyGradient_;
+    /// Any other picture, read by longitude and elevation; [1] with the camera's filter.
+    std::array<SkyProgram, 2> skyPanorama_;
     /// The sky material's picture resampled by height (see SkyGradient.h), remade when it changes.
     struct SkyGradientCache {
         std::uint64_t source = 0;

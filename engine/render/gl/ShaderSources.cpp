@@ -202,6 +202,7 @@ void main() {
 
 // The sky is drawn after the opaque meshes, at the far plane, where the depth test finds nothing
 // drawn. The view direction is interpolated from the corners (it is linear across the screen).
+// Its programs are built with and without FILTERED (the camera's colour filter).
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -217,6 +218,9 @@ void main() {
 
 // A panorama: longitude across, elevation down.
 const char* const kSkyFragment = R"(
+#ifndef FILTERED
+#define Filtered(c) (c)  // no filter: none of its work
+#endif
 in vec3 vDirection;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -233,6 +237,9 @@ void main() {
 // sign(h) (1 - sqrt(1 - |h|)), which follows the elevation closely from the horizon to the poles,
 // from straight up at the top to straight down at the bottom.
 const char* const kSkyGradientFragment = R"(
+#ifndef FILTERED
+#define Filtered(c) (c)  // no filter: none of its work
+#endif
 in vec3 vDirection;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
