@@ -3,9 +3,10 @@
 // and friends) are a table look-up. A dynamic_cast walks the class hierarchy and, when it fails,
 // compares type names; a scene query fails it on nearly every component it passes.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
-#include <vector>
 
 namespace engine {
 
@@ -28,7 +29,7 @@ template <class To, class From>
 class CastTable {
 public:
     static bool Is(const From* object, TypeId actual) {
-        if (actual < answers_.size() && answers_[actual] != kUnknown) return answers_[actual] == kYes;
+        if (actual < size_ && answers_[actual] != kUnknown) return answers_[actual] == kYes;
         return Learn(object, actual);
     }
 
@@ -36,13 +37,24 @@ private:
     enum : std::uint8_t { kUnknown, kNo, kYes };
 
     [[gnu::noinline]] static bool Learn(const From* object, TypeId actual) {
-        if (actual >= answers_.size()) answers_.resize(actual + 1, kUnknown);
+        if (actual >= size_) Grow(std::max<std::size_t>(2 * size_, actual + 1));
         const bool is = dynamic_cast<const To*>(object) != nullptr;
         answers_[actual] = is ? kYes : kNo;
         return is;
     }
 
-    static constinit inline std::vector<std::uint8_t> answers_{};
+    static void Grow(std::size_t size) {
+        auto* grown = new std::uint8_t[size]();  // all kUnknown
+        std::copy(answers_, answers_ + size_, grown);
+        delete[] answers_;
+        answers_ = grown;
+        size_ = size;
+    }
+
+    // A plain array, so the table is constant-initialised with every standard library (a vector's
+    // constructor is not constexpr in all of them) and is there before any constructor runs.
+    static constinit inline std::uint8_t* answers_ = nullptr;
+    static constinit inline std::size_t size_ = 0;
 };
 
 } // namespace engine
