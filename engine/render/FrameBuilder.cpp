@@ -72,6 +72,9 @@ void FrameBuilder::FitShadows(const World& world) {
     // The map covers what the player looks at.
     const CameraView& view = frame_.cameras[MainView(world)];
     frame_.shadow = FitShadow(view, frame_.light.direction, light_->shadowDistance, mapSize);
+    // A view that only sways keeps its box, and with it the map's still part.
+    if (ShadowHolds(keptShadow_, frame_.shadow)) frame_.shadow.lightViewProjection = keptShadow_.lightViewProjection;
+    keptShadow_ = frame_.shadow;
     frame_.shadow.strength = light_->shadowStrength;
     frame_.shadow.casterMask = view.cullingMask;
 }

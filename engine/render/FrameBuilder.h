@@ -63,6 +63,8 @@ private:
     void PickPointLights(const World& world);
 
     RenderFrame frame_;
+    /// The last frame's shadow box, kept while it still holds the view (see ShadowHolds).
+    ShadowSettings keptShadow_;
     std::vector<const Camera*> cameras_;
     const Light* light_ = nullptr;
     std::vector<const Light*> pointLights_;

@@ -27,13 +27,15 @@ ShadowSettings FitShadow(const CameraView& camera, const Vec3& lightDirection, f
     for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, centre));
     // Up to a whole quarter metre: the rounding of a turned view's corners leaves the box as it
     // was, so a map drawn for it stays usable (the renderer keeps the still casters' part).
-    radius = std::ceil(std::max(radius, 0.01f) * 4) / 4;
+    const int size = std::max(mapSize, 1);
+    radius = std::max(radius, 0.01f);
+    radius += 2 * (2 * radius / static_cast<float>(size));  // two pixels of margin (ShadowHolds)
+    radius = std::ceil(radius * 4) / 4;
 
     const Vec3 forward = math::Normalized(lightDirection);
     const Vec3 hint = std::abs(forward.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
     const Vec3 right = math::Normalized(glm::cross(hint, forward));
     const Vec3 up = glm::cross(forward, right);
-    const int size = std::max(mapSize, 1);
     const float texel = 2 * radius / static_cast<float>(size);
     const float x = std::floor(glm::dot(centre, right) / texel) * texel;
     const float y = std::floor(glm::dot(centre, up) / texel) * texel;
@@ -59,6 +61,23 @@ ShadowSettings FitShadow(const CameraView& camera, const Vec3& lightDirection, f
     shadow.mapSize = size;
     shadow.normalOffset = 1.5f * texel;
     return shadow;
+}
+
+bool ShadowHolds(const ShadowSettings& kept, const ShadowSettings& fitted) {
+    if (!kept.enabled || !fitted.enabled || kept.mapSize != fitted.mapSize) return false;
+    const Mat4& a = kept.lightViewProjection;
+    const Mat4& b = fitted.lightViewProjection;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (a[c][r] != b[c][r]) return false;
+    // One map pixel in the light's clip space: 2 / size across; along the light, the same world
+    // length scaled as the depth is.
+    const float radius = 1 / glm::length(Vec3(a[0][0], a[1][0], a[2][0]));
+    const float pixel = 2 / static_cast<float>(std::max(kept.mapSize, 1));
+    const float pixelDeep = pixel * radius * glm::length(Vec3(a[0][2], a[1][2], a[2][2]));
+    const float slack = 1.001f;
+    return std::abs(a[3][0] - b[3][0]) <= pixel * slack && std::abs(a[3][1] - b[3][1]) <= pixel * slack &&
+           std::abs(a[3][2] - b[3][2]) <= pixelDeep * slack;
 }
 
 } // namespace engine

@@ -18,4 +18,10 @@ inline constexpr float kShadowCasterReach = 400;
 ShadowSettings FitShadow(const CameraView& camera, const Vec3& lightDirection, float distance, int mapSize,
                          float reach = kShadowCasterReach);
 
+/// Whether the box of `kept` still holds what `fitted` (a later FitShadow of the same light and
+/// map size) was fitted to: the same size and turn, at most one map pixel away on any axis (the
+/// box has two pixels of margin a side for this). Keeping the box while a view sways keeps the
+/// map's still part usable.
+bool ShadowHolds(const ShadowSettings& kept, const ShadowSettings& fitted);
+
 } // namespace engine

@@ -91,6 +91,31 @@ TEST(ShadowFit, TurningTheViewKeepsTheMapsSizeAndMovingItShiftsTheMapByWholePixe
     }
 }
 
+TEST(ShadowFit, ASwayingViewKeepsItsBoxWhichStillHoldsTheViewAndAMoveGetsANewOne) {
+    const Vec3 light{0.3f, -0.8f, 0.5f};
+    constexpr float kDistance = 150;
+    const engine::ShadowSettings kept = engine::FitShadow(View({0, 20, 0}, {10, 30, 0}, 60), light, kDistance, 1024);
+    int held = 0;
+    for (float sway : {0.01f, 0.05f, 0.1f, 0.2f, 0.3f}) {
+        SCOPED_TRACE(sway);
+        const CameraView moved = View({sway, 20, -sway}, {10.0f + sway, 30, 0}, 60);
+        const engine::ShadowSettings fitted = engine::FitShadow(moved, light, kDistance, 1024);
+        if (!engine::ShadowHolds(kept, fitted)) continue;
+        ++held;
+        // The kept box holds the moved view's slice, corner by corner.
+        const engine::Mat4 inverse = glm::inverse(moved.projection * moved.view);
+        for (int i = 0; i < 8; ++i) {
+            const Vec4 ray = inverse * Vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, 1, 1);
+            const Vec3 far = Vec3(ray) / ray.w;
+            const float along = (i & 4) ? kDistance : moved.nearPlane;
+            EXPECT_TRUE(Inside(InLight(kept, moved.position + (far - moved.position) * (along / moved.farPlane)))) << i;
+        }
+    }
+    EXPECT_GE(held, 2) << "a sway of centimetres keeps the box";
+    EXPECT_FALSE(engine::ShadowHolds(kept, engine::FitShadow(View({10, 20, 0}, {10, 30, 0}, 60), light, kDistance, 1024)));
+    EXPECT_FALSE(engine::ShadowHolds(kept, engine::FitShadow(View({0, 20, 0}, {10, 30, 0}, 60), light, kDistance, 512)));
+}
+
 TEST(ShadowFit, AFrameHasAShadowWhileItsLightCastsOneAndTheQualityDrawsIt) {
     test_support::InstalledWorld world;
     engine::FrameBuilder builder;
