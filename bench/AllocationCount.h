@@ -58,7 +58,7 @@ inline bool g_tracing = false;
 }
 
 template <class Step>
-double Count(Step&& step, int calls) {
+double Count(Step&& step, int calls = 100) {
     for (int i = 0; i < 10; ++i) step();  // warm-up: buffers reach their working size
     const std::size_t before = g_count;
     for (int i = 0; i < calls; ++i) step();

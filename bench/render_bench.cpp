@@ -25,6 +25,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/AllocationCount.h"  // counts every heap allocation of the program
 #include "tests/InstalledWorld.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -48,27 +49,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-std::size_t g_allocations = 0;
-} // namespace
-
-// Counts every heap allocation of the program, to show what a frame allocates. (g++ takes the
-// free() of a replaced operator new's memory for a mismatch; it is the pair it was made for.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -233,15 +213,6 @@ Figures Measure(engine::World& world, engine::GlContext& context, int frames) {
     return {times[times.size() / 2], times[times.size() * 9 / 10]};
 }
 
-/// Heap allocations per call of `step`, over 100 calls after 10 to warm up.
-template <class Step>
-double AllocationsPer(Step&& step) {
-    for (int i = 0; i < 10; ++i) step();
-    const std::size_t before = g_allocations;
-    for (int i = 0; i < 100; ++i) step();
-    return static_cast<double>(g_allocations - before) / 100.0;
-}
-
 void Report(const char* what, const Figures& f, const engine::Renderer& renderer) {
     fmt::print("{:<28} median {:6.2f} ms ({:6.1f} fps)   90% {:6.2f} ms   draws {:4d}   triangles {:6d}\n", what,
                f.median, 1000.0 / f.median, f.p90, renderer.stats().drawCalls, renderer.stats().triangles);
@@ -318,17 +289,17 @@ int main(int argc, char** argv) {
         }
 
         engine::Renderer& draw = *renderer.value();
-        const double drawing = AllocationsPer([&] { draw.Draw(system.frame()); });
+        const double drawing = allocations::Count([&] { draw.Draw(system.frame()); });
         engine::FrameBuilder builder;
-        const double building = AllocationsPer([&] { builder.Build(world, kWidth, kHeight); });
+        const double building = allocations::Count([&] { builder.Build(world, kWidth, kHeight); });
         engine::InterfaceDrawer interface;
         engine::DrawList2D overlay;
         const engine::Vec2 screen{kWidth, kHeight};
-        const double interfaceDrawing = AllocationsPer([&] {
+        const double interfaceDrawing = allocations::Count([&] {
             overlay.Clear();
             interface.Draw(world, screen, overlay);
         });
-        const double whole = AllocationsPer([&] { world.Tick(1.0 / 60); });
+        const double whole = allocations::Count([&] { world.Tick(1.0 / 60); });
         fmt::print("heap allocations per frame: drawing {:.1f}, frame building {:.1f}, interface {:.1f}, whole frame {:.1f}\n",
                    drawing, building, interfaceDrawing, whole);
     }
