@@ -3,22 +3,13 @@
 // then cuts back almost at once after the hit while time stays at 0.15 for 2.5 real seconds.
 // Without an action camera it does nothing at all.
 
-#include "engine/core/Fields.h"
-#include "game/bullet/AS_ActionPreset.h"
+#include "game/bullet/ChasePreset.h"
 
 namespace game {
 
-class AP_BulletFollowPreset : public AS_ActionPreset {
+class AP_BulletFollowPreset : public ChasePreset {
 public:
-    /// Sideways and backwards offset (world units) of the camera from the bullet or the target.
-    float ZoomMulti = 1;
-
-    void Shoot(engine::GameObject& bullet) override;
-    void FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, const engine::Vec3& point) override;
-    void TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, const engine::Vec3& point) override;
-    void TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, const engine::Vec3& point) override;
-
-    static void Fields(engine::FieldSet<AP_BulletFollowPreset>& f);
+    AP_BulletFollowPreset();
 };
 
 } // namespace game

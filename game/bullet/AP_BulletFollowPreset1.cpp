@@ -1,69 +1,18 @@
 #include "game/bullet/AP_BulletFollowPreset1.h"
 
-#include "engine/core/World.h"
-#include "game/bullet/AS_ActionCamera.h"
-#include "game/bullet/AS_Bullet.h"
-#include "game/damage/AS_BulletHiter.h"
-#include "game/weapon/bulletDetector.h"
-
 namespace game {
 
-void AP_BulletFollowPreset1::Fields(engine::FieldSet<AP_BulletFollowPreset1>& f) {
-    AS_ActionPreset::Fields(f);
-    f("ZoomMulti", &AP_BulletFollowPreset1::ZoomMulti);
-}
+namespace {
 
-void AP_BulletFollowPreset1::Shoot(engine::GameObject& bullet) {
-    if (!ActionCam) return;
-    AS_ActionCamera& c = *ActionCam;
-    c.InAction = false;
-    c.ObjectLookAt = &bullet;
-    c.SetPosition(bullet.transform().position(), false);
-    AS_ActionPreset::Shoot(bullet);
-}
+// Action seconds, time scale, slow-motion seconds, at once, follow length, camera offset.
+const ChaseTuning kTuning{
+    /*launch*/ {10, 0.015f, 10, false, 0.2f, {-1, 0, 0}},
+    /*inFlight*/ {10, 0.015f, 10, false, 0.2f, {0, 1, 0}},
+    /*hit*/ 2, 0.1f, 1.6f,
+};
 
-void AP_BulletFollowPreset1::FirstDetected(AS_Bullet& bullet, AS_BulletHiter& target, const engine::Vec3& point) {
-    if (!ActionCam) return;
-    AS_ActionCamera& c = *ActionCam;
-    if (!c.InAction) {
-        c.ObjectLookAt = &bullet.gameObject();
-        c.Follow = true;
-        const bool glide = c.Detected;
-        c.ActionBullet(10);
-        c.Slowmotion(0.015f, 10);
-        c.LengthMult = 0.2f;
-        c.SetPosition(Beside(bullet.transform().position(), bullet.transform(), ZoomMulti, ZoomMulti), glide);
-        c.CameraOffset = {-1, 0, 0};
-    }
-    AS_ActionPreset::FirstDetected(bullet, target, point);
-}
+} // namespace
 
-void AP_BulletFollowPreset1::TargetDetected(AS_Bullet& bullet, AS_BulletHiter& target, const engine::Vec3& point) {
-    if (!ActionCam) return;
-    AS_ActionCamera& c = *ActionCam;
-    if (!c.HitTarget) {
-        c.Follow = true;
-        c.ObjectLookAt = &target.gameObject();
-        const bool glide = c.Detected;
-        c.ActionBullet(10);
-        c.Slowmotion(0.015f, 10);
-        c.LengthMult = 0.2f;
-        c.SetPosition(Beside(bullet.transform().position(), bullet.transform(), ZoomMulti, ZoomMulti), glide);
-        c.CameraOffset = {0, 1, 0};
-    }
-    AS_ActionPreset::TargetDetected(bullet, target, point);
-}
-
-void AP_BulletFollowPreset1::TargetHited(AS_Bullet& bullet, AS_BulletHiter& target, const engine::Vec3& point) {
-    if (!ActionCam) return;
-    AS_ActionCamera& c = *ActionCam;
-    c.ActionBullet(2);
-    c.ObjectLookAt = nullptr;
-    c.SlowmotionNow(0.1f, 1.6f);
-    c.Follow = true;
-    c.lookAtPosition = point;
-    c.SetPositionDistance(point, true);
-    AS_ActionPreset::TargetHited(bullet, target, point);
-}
+AP_BulletFollowPreset1::AP_BulletFollowPreset1() : ChasePreset(kTuning) {}
 
 } // namespace game
