@@ -13,7 +13,19 @@ void GunHanddle::Fields(engine::FieldSet<GunHanddle>& f) {
         "mainSlider", &GunHanddle::mainSlider, engine::FieldFlags::Required);
 }
 
+namespace {
+
+void PutOnLayer(engine::Transform& root, int layer) {
+    root.gameObject().SetLayer(layer);
+    for (engine::Transform* child : root.children()) PutOnLayer(*child, layer);
+}
+
+} // namespace
+
 void GunHanddle::Start() {
+    // The rifles are drawn by the gun view's camera alone: everything under the holder shares
+    // the holder's layer, which the main camera leaves out.
+    PutOnLayer(transform(), gameObject().layer());
     if (Guns.empty())
         for (Gun* gun : gameObject().GetComponentsInChildren<Gun>()) Guns.emplace_back(gun);
     for (const auto& gun : Guns) {

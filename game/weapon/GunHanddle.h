@@ -1,6 +1,7 @@
 #pragma once
 // The rifle holder under the player: groups the rifle models and forwards the fire, zoom,
 // reload and offset commands of the input adapters and interface buttons to the current rifle.
+// Before the first frame it puts every object under it on its own layer (the rifles' view layer).
 
 #include <vector>
 

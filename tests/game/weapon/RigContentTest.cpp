@@ -13,6 +13,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/bullet/AS_ActionCamera.h"
@@ -164,6 +165,38 @@ TEST_F(GamePlayScene, TheMuzzleFlashLightsUpForTheShotAndGoesOutWithIt) {
     for (int i = 0; i < 30; ++i) lamps();
     EXPECT_FALSE(sparks->isPlaying());
     EXPECT_EQ(lamps(), 0u) << "out with the last spark";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GamePlayScene, TheRifleIsDrawnOnceByTheGunViewWhichComesBackToTheEyeAfterTheScope) {
+    game::GamePlay_UI_Handler::instance->OnObjectiveOk();
+    auto* view = game::FPSController::instance->FPSCamera.get();
+    auto* gunView = game::FPSController::instance->GunView.get();
+    ASSERT_TRUE(view && gunView);
+    // Every part of the rifles lies on a layer the gun view draws and the main view leaves out:
+    // drawn by both, the two pictures part as soon as the gun view moves.
+    std::size_t parts = 0;
+    for (auto* renderer : world.Find("Player/FPSCamera/GunHolder")->GetComponentsInChildren<engine::Renderable>(true)) {
+        const int layer = renderer->gameObject().layer();
+        EXPECT_TRUE(gunView->cullingMask & (1 << layer)) << renderer->gameObject().name();
+        EXPECT_FALSE(view->cullingMask & (1 << layer)) << renderer->gameObject().name();
+        ++parts;
+    }
+    EXPECT_GT(parts, 10u);
+
+    auto* holder = world.FindObjectOfType<game::GunHanddle>();
+    holder->Zoom();  // the scope up, and down again
+    for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);
+    ASSERT_TRUE(game::Gun::instance->Zooming);
+    holder->Zoom();
+    for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);
+    ASSERT_FALSE(game::Gun::instance->Zooming);
+    EXPECT_TRUE(gunView->enabled());
+    const engine::Vec3 rest = gunView->transform().localPosition();
+    EXPECT_NEAR(engine::math::Distance(rest, engine::Vec3{0}), 0, 1e-4) << rest.x << " " << rest.y << " " << rest.z;
 }
 
 } // namespace
