@@ -8,6 +8,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LabelLayer.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScopeMask.h"
@@ -45,6 +46,7 @@ const void* LabelOwner(std::size_t index) { return reinterpret_cast<const void*>
 void InterfaceDrawer::Draw(World& world, Vec2 screenSize, DrawList2D& out) {
     ++frame_;
     sceneWindow_.reset();
+    const Labels* labels = Labels::Find(world);
     if (const UiSystem* ui = UiSystem::Find(world)) {
         for (const Graphic* graphic : ui->GraphicsInDrawOrder()) {
             if (const auto* image = graphic->As<Image>())
@@ -55,13 +57,14 @@ void InterfaceDrawer::Draw(World& world, Vec2 screenSize, DrawList2D& out) {
                 DrawScopeMask(*mask, screenSize, out);
             else if (const auto* reticle = graphic->As<Reticle>())
                 DrawReticle(*reticle, screenSize, out);
+            else if (const auto* layer = graphic->As<LabelLayer>(); layer && labels)
+                DrawLabels(world, *labels, layer, out);
         }
         if (const Selectable* focus = ui->focused())
             if (const auto* rect = focus->gameObject().GetComponent<RectTransform>())
                 DrawFocusFrame(rect->ScreenRect(screenSize), out);
     }
-    if (const Labels* labels = Labels::Find(world))
-        for (std::size_t i = 0; i < labels->items().size(); ++i) DrawLabel(world, labels->items()[i], i, out);
+    if (labels) DrawLabels(world, *labels, nullptr, out);
     if (frame_ % kForgetAfterFrames == 0) ForgetUnused();
 }
 
@@ -228,6 +231,12 @@ void InterfaceDrawer::DrawText(World& world, const Text& text, Vec2 screenSize, 
     outline.a *= color.a;
     AddOutline(quad, cached.layout, outline, text.outlineWidth * key.scale, out);
     out.AddText(quad, cached.layout, color);
+}
+
+void InterfaceDrawer::DrawLabels(World& world, const Labels& labels, const LabelLayer* layer, DrawList2D& out) {
+    const std::vector<Label>& items = labels.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].layer.get() == layer) DrawLabel(world, items[i], i, out);
 }
 
 void InterfaceDrawer::DrawLabel(World& world, const Label& label, std::size_t index, DrawList2D& out) {

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a world's interface into a DrawList2D: the graphics of its canvases in the UiSystem's
-// draw order (images with their sprite, tint and fill; texts laid out in their rectangles),
-// then the immediate-mode labels on top. Text layouts are kept between frames and redone only
+// draw order (images with their sprite, tint and fill; texts laid out in their rectangles; at a
+// LabelLayer, the immediate-mode labels drawn on it), then the labels on no layer on top. Text layouts are kept between frames and redone only
 // when a text, its size, its rectangle or its style changes.
 //
 // Sprites are Texture assets named by Image::sprite; fonts are Font assets named by the text's
@@ -23,6 +23,8 @@ namespace engine {
 
 class Font;
 class Image;
+class LabelLayer;
+class Labels;
 class Reticle;
 class ScopeMask;
 class Text;
@@ -67,6 +69,8 @@ private:
     void DrawFocusFrame(const Rect& screenRect, DrawList2D& out);
     void DrawImage(World& world, const Image& image, Vec2 screenSize, DrawList2D& out);
     void DrawText(World& world, const Text& text, Vec2 screenSize, DrawList2D& out);
+    /// The labels on `layer` (nullptr: those on no layer), in the order they were added.
+    void DrawLabels(World& world, const Labels& labels, const LabelLayer* layer, DrawList2D& out);
     void DrawLabel(World& world, const Label& label, std::size_t index, DrawList2D& out);
     /// The cached layout for `owner`, or nullptr when it must be (re)built with `key`.
     CachedLayout& LayoutFor(const void* owner, const LayoutKey& key, bool& stale);

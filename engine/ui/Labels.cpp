@@ -17,12 +17,12 @@ Labels& Labels::Of(World& world) {
 
 Labels* Labels::Find(const World& world) { return world.GetSystem<Labels>(); }
 
-void Labels::Draw(World& world, const Rect& rect, std::string text, const LabelStyle& style) {
-    Of(world).Add(rect, std::move(text), style);
+void Labels::Draw(World& world, const Rect& rect, std::string text, const LabelStyle& style, LabelLayer* layer) {
+    Of(world).Add(rect, std::move(text), style, layer);
 }
 
-void Labels::Add(const Rect& rect, std::string text, const LabelStyle& style) {
-    items_.push_back({rect, std::move(text), style});
+void Labels::Add(const Rect& rect, std::string text, const LabelStyle& style, LabelLayer* layer) {
+    items_.push_back({rect, std::move(text), style, Ref<LabelLayer>(layer)});
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LabelLayer.h"
 #include "engine/ui/ScopeMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -19,6 +20,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     registry.Add<ScopeMask>("ScopeMask");
     registry.Add<Reticle>("Reticle");
     registry.Add<Text>("Text");
+    registry.Add<LabelLayer>("LabelLayer");
     registry.Add<Button>("Button");
     registry.Add<Slider>("Slider");
     registry.Add<TouchArea>("TouchArea");

@@ -22,7 +22,8 @@
 // panel's only button (or its first) is what Enter presses.
 //
 // A renderer reads CanvasesInDrawOrder()/GraphicsInDrawOrder() (draw in that order, back to
-// front), focused() (a frame around it), and then Labels on top.
+// front; a LabelLayer among them stands for the labels drawn on it), focused() (a frame around
+// it), and then the Labels on no layer on top.
 
 #include <memory>
 #include <optional>

@@ -55,16 +55,19 @@ void ScoreManager::LateUpdate() {
                              .font = skin,
                              .outlineColor = {0, 0, 0, 0.85f},
                              .outlineWidth = px(2)};
-    engine::Labels::Draw(w, {safe.x + px(24), safe.y + px(16), px(360), px(44)}, fmt::format("SCORE {}", Score), style);
+    engine::LabelLayer* layer = labelLayer.get();
+    engine::Labels::Draw(w, {safe.x + px(24), safe.y + px(16), px(360), px(44)}, fmt::format("SCORE {}", Score), style,
+                         layer);
     style.fontSize = static_cast<int>(px(22));
-    engine::Labels::Draw(w, {safe.x + px(24), safe.y + px(62), px(360), px(30)}, fmt::format("BEST {} M.", Floor(BestDistance)), style);
+    engine::Labels::Draw(w, {safe.x + px(24), safe.y + px(62), px(360), px(30)}, fmt::format("BEST {} M.", Floor(BestDistance)),
+                         style, layer);
     if (showdistance) {
         // Below the crosshair and clear of the hit labels above it.
         style.fontSize = static_cast<int>(px(34));
         style.alignment = engine::TextAlignment::MiddleCenter;
         style.color = {1, 0.82f, 0.2f, 1};
         engine::Labels::Draw(w, {screen.x / 2 - px(160), screen.y / 2 + px(70), px(320), px(100)},
-                             fmt::format("{} M.\n+{}", Floor(lastestDistance), scorePlus), style);
+                             fmt::format("{} M.\n+{}", Floor(lastestDistance), scorePlus), style, layer);
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The optional distance-score keeper of a level (at most one per scene): every kill adds points
 // that grow with the shot distance, and the score, the best distance and the last kill are
-// drawn as immediate-mode labels.
+// drawn as immediate-mode labels, on `labelLayer` when the scene gives one (the play screen puts
+// it above the play view and the scope, beneath the panels, the loading screen and the fade).
 
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/ui/LabelLayer.h"
 
 namespace game {
 
@@ -26,6 +29,8 @@ public:
     bool showdistance = false;
     /// Points of the last kill.
     int scorePlus = 0;
+    /// Where the labels are drawn; empty: on top of the whole interface.
+    engine::Ref<engine::LabelLayer> labelLayer;
 
     /// Seconds of game time the last kill stays on screen.
     static constexpr float kShowSeconds = 3;
@@ -39,7 +44,8 @@ public:
     static void Fields(engine::FieldSet<ScoreManager>& f) {
         f("skin", &ScoreManager::skin)("Score", &ScoreManager::Score)("BestDistance", &ScoreManager::BestDistance)(
             "lastestDistance", &ScoreManager::lastestDistance)("timeTemp", &ScoreManager::timeTemp)(
-            "showdistance", &ScoreManager::showdistance)("scorePlus", &ScoreManager::scorePlus);
+            "showdistance", &ScoreManager::showdistance)("scorePlus", &ScoreManager::scorePlus)(
+            "labelLayer", &ScoreManager::labelLayer);
     }
 
 protected:

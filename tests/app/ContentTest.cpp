@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "tests/InstalledWorld.h"
 #include "game/GameContent.h"
@@ -10,18 +11,22 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Labels.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScopeMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/Enemy.h"
 #include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
+#include "game/damage/ScoreManager.h"
 #include "game/damage/Hit_Civilian.h"
 #include "game/level/Game_Controller.h"
 #include "game/level/OpeningFlight.h"
 #include "game/level/Timer.h"
 #include "game/ui/GamePlay_UI_Handler.h"
+#include "game/weapon/Gun.h"
 #include "game/ui/PanelButtonReports.h"
 #include "game/ui/GamePlayButton.h"
 
@@ -140,6 +145,58 @@ TEST_F(GamePlayScene, PerSlotTablesCoverEveryLevelSlot) {
     EXPECT_TRUE(screen->ObjectivePanel && screen->failedText && screen->loadingimage && screen->gameplay);
     ExpectAllSet(screen->controllerObjects, 5, "controllerObjects");
     EXPECT_TRUE(timer->timerText && timer->Timeup);
+}
+
+TEST_F(GamePlayScene, TheScoreShowsOverThePlayViewAndTheScopeButBeneathThePanelsAndTheFade) {
+    engine::World& world = host.world();
+    host.Frame();
+    game::GamePlay_UI_Handler* screen = game::GamePlay_UI_Handler::instance.get();
+    auto* score = world.FindObjectOfType<game::ScoreManager>();
+    ASSERT_TRUE(screen && score);
+    ASSERT_TRUE(score->labelLayer) << "the score has its own place in the interface";
+    screen->OnObjectiveOk();  // the play controls show
+    ASSERT_TRUE(game::Gun::instance);
+    game::Gun::instance->Zoom();  // and the scope goes up
+    for (int i = 0; i < 60; ++i) host.Frame();
+    engine::GameObject* scope = world.Find("ShootingControls/ScopeOverlay");
+    engine::GameObject* fade = world.FindIncludingInactive("Canvas/Fade");
+    ASSERT_TRUE(scope && fade);
+    const std::vector<engine::GameObject*> over = {screen->pausedPanel.get(),  screen->successPanel.get(),
+                                                   screen->failedPanel.get(),  screen->loadingPanel.get(),
+                                                   screen->ObjectivePanel.get(), fade};
+    for (engine::GameObject* panel : over) panel->SetActive(true);
+    host.Frame();
+
+    const std::vector<engine::Graphic*>& order = engine::UiSystem::Of(world).GraphicsInDrawOrder();
+    const auto at = [&](const engine::Graphic* g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+    const auto layer = at(score->labelLayer.get());
+    ASSERT_LT(layer, static_cast<std::ptrdiff_t>(order.size())) << "the layer is drawn";
+    int beneath = 0;
+    for (const engine::Graphic* g : order) {
+        const std::string path = engine::PathOf(g->gameObject());
+        const bool onTop = std::any_of(over.begin(), over.end(), [&](const engine::GameObject* o) {
+            return g->transform().IsChildOf(o->transform());
+        });
+        if (onTop) {
+            EXPECT_GT(at(g), layer) << path << " hides the score";
+        } else if (g->transform().IsChildOf(scope->transform()) ||
+                   g->transform().IsChildOf(world.Find("Controls")->transform())) {
+            ++beneath;
+            EXPECT_LT(at(g), layer) << path << " is drawn over the score";
+        }
+    }
+    EXPECT_GE(beneath, 4) << "the scope's mask and reticle, the pause button, the timer";
+    const auto* mask = scope->GetComponentInChildren<engine::ScopeMask>();
+    ASSERT_TRUE(mask);
+    EXPECT_LT(at(mask), layer);
+    // What the score keeper draws this frame goes on that layer.
+    int labels = 0;
+    for (const engine::Label& label : engine::Labels::Of(world).items())
+        if (label.text.starts_with("SCORE ") || label.text.starts_with("BEST ")) {
+            ++labels;
+            EXPECT_EQ(label.layer.get(), score->labelLayer.get()) << label.text;
+        }
+    EXPECT_EQ(labels, 2);
 }
 
 TEST_F(GamePlayScene, EachPanelButtonPairsItsReportWithItsScreenAction) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LabelLayer.h"
 #include "engine/ui/Labels.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -242,6 +243,53 @@ TEST_F(RenderSystemTest, LabelsDrawOnTopOfTheInterfaceForTheFrameTheyAreAdded) {
         for (int x = 0; x < frame_.width; ++x) darkOutside += PixelAt(withLabel, x, y).r < 128;
     EXPECT_EQ(darkOutside, 0);
     EXPECT_EQ(PixelAt(Frame(), 40, 40).r, 255) << "not drawn again: gone next frame";
+}
+
+TEST_F(RenderSystemTest, LabelsOnALayerShowWhereItStandsAmongTheWidgets) {
+    // A white surround (the play view's overlay), the layer, then a red panel over the lower half.
+    MakeRect("Surround", 0, 0, static_cast<float>(frame_.width), static_cast<float>(frame_.height))
+        .AddComponent<engine::Image>()
+        .color = Color::White();
+    GameObject& layerObject = world().CreateObject("ScoreLayer", &Canvas().transform());
+    auto& layer = layerObject.AddComponent<engine::LabelLayer>();
+    const float half = static_cast<float>(frame_.height) / 2;
+    MakeRect("Panel", 0, half, static_cast<float>(frame_.width), half).AddComponent<engine::Image>().color = Color::Red();
+    const auto darkIn = [](const engine::Texture& picture, int y0, int y1) {
+        int dark = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < picture.width(); ++x) dark += PixelAt(picture, x, y).r < 128 && PixelAt(picture, x, y).g < 128;
+        return dark;
+    };
+    struct Case {
+        const char* what;
+        bool onLayer;
+        bool layerShown;
+        bool lower;  ///< drawn where the panel covers the screen
+        bool seen;
+    };
+    const Case cases[] = {
+        {"on the layer, over the surround", true, true, false, true},
+        {"on the layer, beneath the panel", true, true, true, false},
+        {"on no layer: over every widget", false, true, true, true},
+        {"on a hidden layer", true, false, false, false},
+    };
+    engine::LabelStyle style;
+    style.fontSize = 24;
+    style.color = Color::Black();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layerObject.SetActive(c.layerShown);
+        world().Tick(1.0 / 60);
+        const float y = c.lower ? half + 10 : 10;
+        engine::Labels::Draw(world(), {10, y, 140, 40}, "SCORE 7", style, c.onLayer ? &layer : nullptr);
+        world().GetSystem<engine::RenderSystem>()->OnDraw();
+        const engine::Texture picture = renderer_->Capture(frame_.width, frame_.height);
+        const int dark = c.lower ? darkIn(picture, static_cast<int>(half), frame_.height) : darkIn(picture, 0, static_cast<int>(half));
+        if (c.seen)
+            EXPECT_GT(dark, 50);
+        else
+            EXPECT_EQ(dark, 0);
+    }
 }
 
 namespace {
