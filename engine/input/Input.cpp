@@ -287,8 +287,10 @@ void Input::UpdateVirtualButtons() {
         edge.up = !held && edge.held;
         edge.held = held;
     };
+    // A mouse that is a finger presses what it points at, as a finger does: its left button fires nothing.
     update(fire1_, "Fire1",
-           GetMouseButton(0) || GetKey(Key::LeftControl) || GetPadAxis(PadAxis::RightTrigger) >= kTriggerPressed);
+           (GetMouseButton(0) && !MouseIsFinger()) || GetKey(Key::LeftControl) ||
+               GetPadAxis(PadAxis::RightTrigger) >= kTriggerPressed);
     update(fire2_, "Fire2",
            GetMouseButton(1) || GetKey(Key::LeftAlt) || GetPadAxis(PadAxis::LeftTrigger) >= kTriggerPressed);
     update(jump_, "Jump", GetKey(Key::Space));

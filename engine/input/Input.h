@@ -11,9 +11,10 @@
 //  - A press and its release fed before the same frame are split: the press shows this frame
 //    (held and down), the release on the next frame, so no tap is lost and GetKey sees it.
 //  - The mouse acts as one finger (id kMouseFingerId) while mouseActsAsFinger is on (desktop)
-//    and it is not captured; phone hosts switch it off and feed fingers. A captured mouse
-//    (SetMouseCaptured: the host hides the cursor and reports raw motion) points at nothing and
-//    only turns the "Mouse X"/"Mouse Y" axes.
+//    and it is not captured; phone hosts switch it off and feed fingers. A mouse that is a finger
+//    presses what it points at and works neither the "Mouse X"/"Mouse Y" axes nor "Fire1". A
+//    captured mouse (SetMouseCaptured: the host hides the cursor and reports raw motion) points
+//    at nothing: it turns those axes and its left button is "Fire1".
 //  - The first mouse motion after the capture changes, after DropNextMouseMotion (the window
 //    got the focus back) and the very first one are dropped: they are jumps of the cursor, not
 //    the player's hand.
@@ -28,7 +29,7 @@
 //   "Mouse Y"           same, UP > 0 (screen positions grow downwards, this axis does not)
 //   "Mouse ScrollWheel" wheel this frame, 0.1 per notch, away from the user > 0
 // plus whatever drag areas feed them (TouchAreas::DragOptions) and SetAxisValue.
-// Buttons: "Fire1" (left mouse, left ctrl, a pad's right trigger), "Fire2" (right mouse, left alt,
+// Buttons: "Fire1" (left mouse while it is no finger, left ctrl, a pad's right trigger), "Fire2" (right mouse, left alt,
 // a pad's left trigger), "Jump" (space), plus press areas feeding them.
 // Gamepads (fed by the host from every connected pad, merged): buttons with the same edges as
 // keys (GetPadButton...), sticks -1..1 with y UP > 0, triggers 0..1 (GetPadAxis, raw).

@@ -28,7 +28,7 @@ void GamePlayControls::Update() {
         screen->OnTapResume();
     }
     // Read after the keys: a pause this frame frees the cursor for the panel at once.
-    input.SetMouseCaptured(screen->InPlay());
+    input.SetMouseCaptured(screen->InPlay() && !input.GetKey(kFreeCursorKey));
 }
 
 void GamePlayControls::OnDisable() { engine::Input::Of(world()).SetMouseCaptured(false); }

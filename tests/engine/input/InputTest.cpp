@@ -46,6 +46,7 @@ struct ButtonRecorder : engine::Behaviour {
 TEST_F(InputTest, ButtonEdgesLastExactlyOneFrameAsSeenByBehaviours) {
     auto& recorder = world.CreateObject("Recorder").AddComponent<ButtonRecorder>();
     recorder.button = "Fire1";
+    input.SetMouseCaptured(true);  // a free mouse is a finger, and fires nothing
     Frame();  // Start runs; Update sees nothing yet
     input.MouseButtonDown(0);
     Frame();
@@ -253,6 +254,8 @@ TEST_F(InputTest, ACapturedMouseClicksButtonsAndTouchesNothing) {
     input.MouseButtonDown(0);
     Frame();
     ASSERT_EQ(input.touchCount(), 1);  // free: the mouse is a finger
+    EXPECT_FALSE(input.GetButton("Fire1")) << "a finger presses what it points at, it does not fire";
+    EXPECT_TRUE(input.GetMouseButton(0));
     input.SetMouseCaptured(true);
     Frame();
     Frame();

@@ -21,7 +21,10 @@
 #include "game/bullet/AS_ActionCamera.h"
 #include "game/services/Services.h"
 #include "game/state/GlobalScripts.h"
+#include "game/ui/GamePlayControls.h"
+#include "game/ui/GamePlay_UI_Handler.h"
 #include "game/ui/ShootingButton.h"
+#include "game/weapon/FPSController.h"
 #include "game/weapon/Gun.h"
 
 namespace game {
@@ -142,6 +145,57 @@ TEST_F(PlayScreen, AnUprightScreenAsksToBeTurnedAndTakesEveryTapUntilItIs) {
     Frames(1);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_NE(ui.SelectableAt(ScreenRect("Canvas/ObjectivePanel/OkButton").center()), nullptr);
+}
+
+TEST_F(PlayScreen, HoldingTabShowsTheCursorSoAClickPressesTheButtonUnderIt) {
+    ASSERT_TRUE(ui.TapObject("Canvas/ObjectivePanel/OkButton"));
+    Frames(120);
+    Gun* gun = Gun::instance.get();
+    GamePlay_UI_Handler* screen = GamePlay_UI_Handler::instance.get();
+    FPSController* view = FPSController::instance.get();
+    ASSERT_TRUE(gun && screen && view && screen->InPlay());
+    engine::Input& input = engine::Input::Of(world);
+    ASSERT_TRUE(input.mouseCaptured());
+    const engine::Vec2 pause = ScreenRect("Controls/PauseButton").center();
+    const auto click = [&](const engine::Vec2& at) {
+        input.MouseMove(at);
+        input.MouseButtonDown(0);
+        Frames(1);
+        input.MouseButtonUp(0);
+        Frames(2);
+    };
+
+    click(pause);
+    EXPECT_FALSE(screen->Paused()) << "captured, the mouse points at nothing";
+    EXPECT_NE(gun->gunState, Gun::Ready) << "and its click is a shot";
+    Frames(60 * 4);
+    ASSERT_EQ(gun->gunState, Gun::Ready);
+
+    input.KeyDown(GamePlayControls::kFreeCursorKey);
+    Frames(2);
+    EXPECT_FALSE(input.mouseCaptured()) << "the cursor shows while Tab is held";
+    // A drag over the view still turns it, as a finger's does.
+    const engine::Quat before = view->FPSCamera->transform().rotation();
+    const engine::Vec2 middle = world.screen().size() * 0.5f;
+    input.MouseMove(middle);
+    input.MouseButtonDown(0);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        input.MouseMove(middle + engine::Vec2{8.0f * static_cast<float>(i), 0});
+        Frames(1);
+    }
+    input.MouseButtonUp(0);
+    Frames(10);
+    EXPECT_GT(engine::math::Angle(before, view->FPSCamera->transform().rotation()), 1.0f) << "the drag turned the view";
+    EXPECT_EQ(gun->gunState, Gun::Ready) << "and fired nothing";
+
+    click(pause);
+    EXPECT_TRUE(screen->Paused()) << "the click landed on the pause button";
+    EXPECT_EQ(gun->gunState, Gun::Ready);
+    input.KeyUp(GamePlayControls::kFreeCursorKey);
+    screen->OnTapResume();
+    Frames(2);
+    EXPECT_TRUE(input.mouseCaptured()) << "Tab let go: back to the captured mouse in play";
 }
 
 TEST_F(PlayScreen, FireAndScopeButtonsShowPressedActiveAndDisabled) {
