@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/InstalledWorld.h"
 #include "engine/audio/AudioSystem.h"
@@ -9,6 +10,9 @@
 #include "engine/store/MemoryStore.h"
 #include "game/GameContent.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Template.h"
+#include "game/damage/DamageManager.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light.h"
@@ -124,6 +128,43 @@ TEST_F(GamePlayScene, TheBulletCameraIsWiredThroughTheRigAndTheBulletTemplate) {
     EXPECT_TRUE(shot.transform().Find("Model")->gameObject().GetComponent<game::bulletRotate>());
     EXPECT_EQ(shot.transform().GetChild(0).gameObject().name(), "Spin");
     EXPECT_EQ(shot.transform().GetChild(1).gameObject().name(), "Flash");
+}
+
+TEST_F(GamePlayScene, NoDeadBodyPullsTheActionCameraIntoItself) {
+    // At a kill the dead body takes the target's place at the point the bullet hit, which the
+    // action camera watches from behind: the body must never count as a wall in the way.
+    auto* action = world.FindObjectOfType<game::AS_ActionCamera>();
+    ASSERT_TRUE(action);
+    action->HaveAnotherTimeSytem = true;
+    // Every dead body a target of the scene can leave (the levels' people and animals, placed or not).
+    std::set<const engine::Template*> bodies;
+    for (game::DamageManager* target : world.FindObjectsOfType<game::DamageManager>(true))
+        for (const auto& body : target->deadbody)
+            if (body) bodies.insert(body.get());
+    ASSERT_FALSE(bodies.empty());
+    int checked = 0;
+    for (const engine::Template* recipe : bodies) {
+        engine::GameObject& body = world.Instantiate(*recipe, {0, 300, 0}, engine::Quat{1, 0, 0, 0});
+        const std::string name = body.name();
+        if (auto* fall = body.GetComponent<engine::Animator>()) fall->SetEnabled(false);  // lies still for the check
+        world.Tick(1.0 / 60);
+        for (engine::Collider* collider : body.GetComponentsInChildren<engine::Collider>()) {
+            SCOPED_TRACE(name + ": " + engine::PathOf(collider->gameObject()));
+            ++checked;
+            // Looking at a point just beyond the body part, from ten metres on the other side.
+            const engine::Vec3 centre = collider->bounds().center();
+            action->ActionBullet(2);
+            action->Follow = false;
+            action->LengthMult = 1;
+            action->lookAtPosition = centre + engine::Vec3{0, 0, -0.5f};
+            action->SetPosition(centre + engine::Vec3{0, 0, 10}, false);
+            for (int i = 0; i < 5; ++i) world.Tick(1.0 / 60);  // a few physics steps
+            EXPECT_FALSE(action->onWallCollision);
+        }
+        world.Destroy(body);
+        world.Tick(1.0 / 60);
+    }
+    EXPECT_GT(checked, 10) << "the people's dead bodies lie on colliders";
 }
 
 TEST_F(GamePlayScene, BetweenShotsPlayRunsAtNormalSpeed) {
