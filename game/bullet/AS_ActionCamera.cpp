@@ -14,6 +14,9 @@ namespace game {
 
 namespace {
 
+/// How far the camera stays on this side of a wall it was pulled in front of (metres).
+constexpr float kWallClearance = 0.3f;
+
 engine::AudioListener* ListenerOf(const engine::Camera& camera) {
     return camera.gameObject().GetComponent<engine::AudioListener>();
 }
@@ -180,6 +183,7 @@ void AS_ActionCamera::FixedUpdate() {
         self.SetPosition(lookAtPosition - self.forward() * lengthCast);
         cameraPosition = self.position();
     } else {
+        KeepSpotInView();
         self.SetPosition(engine::math::Lerp(self.position(), cameraPosition, Damping));
     }
     self.LookAt(lookAtPosition + LookAtOffset);
@@ -187,6 +191,25 @@ void AS_ActionCamera::FixedUpdate() {
     if (Follow) cameraPosition = lookAtPosition - self.forward() * lengthCast + CameraOffset;
     lengthCast = Length * LengthMult;
     CheckWalls();
+}
+
+bool AS_ActionCamera::BlocksView(const engine::RaycastHit& hit) const {
+    const engine::GameObject& struck = hit.collider->gameObject();
+    return &struck != &gameObject() && struck.layer() != IgnoreCameraLayer;
+}
+
+void AS_ActionCamera::KeepSpotInView() {
+    if (!InAction || !CollisionEnabled) return;
+    const engine::Vec3 from = lookAtPosition + LookAtOffset;
+    const float distance = engine::math::Distance(from, cameraPosition);
+    if (distance < 0.01f) return;
+    const engine::Vec3 direction = (cameraPosition - from) / distance;
+    if (auto wall = engine::Physics::Raycast(world(), from, direction, distance))
+        if (BlocksView(*wall) && !wall->collider->gameObject().GetComponent<AS_BulletHiter>())
+            cameraPosition = from + direction * std::max(wall->distance - kWallClearance, 0.0f);
+    // Never closer to the ground than a metre, as the wall check keeps the camera once there.
+    if (auto ground = engine::Physics::Raycast(world(), cameraPosition, -engine::math::kUp, 1))
+        if (BlocksView(*ground)) cameraPosition.y = ground->point.y + 1;
 }
 
 void AS_ActionCamera::CheckWalls() {
@@ -198,18 +221,14 @@ void AS_ActionCamera::CheckWalls() {
     if (d <= 0) d = 0.01f;
     d = std::min(d, Length);
     if (InAction) {
-        const auto blocks = [this](const engine::RaycastHit& hit) {
-            const engine::GameObject& struck = hit.collider->gameObject();
-            return &struck != &gameObject() && struck.layer() != IgnoreCameraLayer;
-        };
         if (auto wall = engine::Physics::Raycast(w, from, -self.forward(), d + ColliderOffset)) {
-            if (blocks(*wall) && !wall->collider->gameObject().GetComponent<AS_BulletHiter>()) {
+            if (BlocksView(*wall) && !wall->collider->gameObject().GetComponent<AS_BulletHiter>()) {
                 lengthCast = wall->distance;
                 onWallCollision = true;
             }
         }
         if (auto ground = engine::Physics::Raycast(w, self.position(), -engine::math::kUp, 1))
-            if (blocks(*ground)) cameraPosition.y = ground->point.y + 1;
+            if (BlocksView(*ground)) cameraPosition.y = ground->point.y + 1;
     }
     if (!CollisionEnabled) onWallCollision = false;
 }

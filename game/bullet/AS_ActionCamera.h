@@ -17,6 +17,7 @@
 namespace engine {
 class Camera;
 class Light;
+struct RaycastHit;
 } // namespace engine
 
 namespace game {
@@ -135,6 +136,12 @@ protected:
 private:
     void setTarget();
     void CheckWalls();
+    /// Pulls the spot the camera goes to back to this side of any wall or ground between it and
+    /// what it looks at, and a metre clear of the ground, before the camera moves there: a new
+    /// placement never shows the inside of a building or the underside of the street.
+    void KeepSpotInView();
+    /// A hit the camera must not see through: not itself, not the ignored layer, not a person.
+    bool BlocksView(const engine::RaycastHit& hit) const;
     std::vector<engine::Camera*> SceneCameras() const;
     float realNow() const;
 };

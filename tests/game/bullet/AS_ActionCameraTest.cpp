@@ -225,6 +225,31 @@ TEST_F(WallFixture, TheCameraKeepsAUnitAboveTheGround) {
     EXPECT_NEAR(action.cameraPosition.y, 6, 1e-3);
 }
 
+TEST_F(WallFixture, ANewSpotBehindAWallOrUnderTheGroundIsPulledToThisSideBeforeTheCameraGoesThere) {
+    // A preset places the camera by the old view's axes, which can put the spot under the street
+    // or inside a building; the camera must never be drawn there, not even for one frame.
+    action.Follow = false;
+    action.lookAtPosition = {0, 6, 0};
+    targets::MakeBox(world, "Ground", {0, 4.5f, 0}, {40, 1, 40});  // top at y = 5
+    targets::MakeBox(world, "Wall", {0, 8, -6}, {4, 2, 1});        // z from -6.5 to -5.5, y 6..10
+    world.Tick(kFrame);
+
+    struct Case {
+        const char* what;
+        engine::Vec3 spot;
+    };
+    for (const Case& c : {Case{"under the ground", {3, 2, -3}}, Case{"behind the wall", {0, 9, -12}}}) {
+        actionObject.transform().SetPosition({3, 7, 3});
+        action.cameraPosition = c.spot;
+        for (int i = 0; i < 4; ++i) {
+            world.Tick(kFrame);
+            const engine::Vec3 at = actionObject.transform().position();
+            EXPECT_GE(at.y, 6 - 1e-3) << c.what << ", frame " << i;
+            EXPECT_GT(at.z, -5.5f) << c.what << ", frame " << i;
+        }
+    }
+}
+
 struct BaseReactions : ::testing::Test {
     test_support::InstalledWorld world;
     engine::GameObject& holder = world.CreateObject("Detector");
