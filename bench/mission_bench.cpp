@@ -18,6 +18,7 @@
 // they come from).
 //
 //   SDL_VIDEODRIVER=offscreen ./mission_bench [--level=0] [--rounds=12] [--threads=N] [--screenshot=post.png]
+//                                             [--blur-screenshot=blurred.png]
 //                                             [--trace-allocations]
 #include <epoxy/gl.h>
 
@@ -63,6 +64,7 @@ struct Options {
     int rounds = 12;
     int threads = 0;  // 0: run itself with one and with all threads
     std::string screenshot;
+    std::string blurScreenshot;  // the same view through the focus blur
     bool traceAllocations = false;
 };
 
@@ -137,6 +139,13 @@ public:
             const std::string error = screen.renderer().Capture(1280, 720).SavePng(options_.screenshot);
             if (!error.empty()) std::fprintf(stderr, "mission_bench: %s\n", error.c_str());
         }
+        if (!options_.blurScreenshot.empty()) {
+            blur.SetEnabled(true);
+            for (int i = 0; i < 3; ++i) Frame(world, screen);
+            const std::string error = screen.renderer().Capture(1280, 720).SavePng(options_.blurScreenshot);
+            if (!error.empty()) std::fprintf(stderr, "mission_bench: %s\n", error.c_str());
+            blur.SetEnabled(false);
+        }
 
         std::vector<double> plain, unshadowed, filtered, blurred, scoped;
         engine::QualitySettings& quality = engine::QualitySettings::Of(world);
@@ -210,6 +219,7 @@ int RunWithThreads(const char* self, const Options& options, int threads) {
     std::vector<std::string> args = {self, fmt::format("--level={}", options.level),
                                       fmt::format("--rounds={}", options.rounds), fmt::format("--threads={}", threads)};
     if (!options.screenshot.empty() && threads == 1) args.push_back("--screenshot=" + options.screenshot);
+    if (!options.blurScreenshot.empty() && threads == 1) args.push_back("--blur-screenshot=" + options.blurScreenshot);
     if (options.traceAllocations) args.push_back("--trace-allocations");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -234,6 +244,7 @@ int main(int argc, char** argv) {
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0) options.rounds = std::max(1, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--threads=", 10) == 0) options.threads = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--screenshot=", 13) == 0) options.screenshot = argv[i] + 13;
+        else if (std::strncmp(argv[i], "--blur-screenshot=", 18) == 0) options.blurScreenshot = argv[i] + 18;
         else if (std::strcmp(argv[i], "--trace-allocations") == 0) options.traceAllocations = true;
         else {
             std::fprintf(stderr, "mission_bench: unknown option %s\n", argv[i]);

@@ -43,30 +43,28 @@ Color Filtered(const ColorFilterSettings& s, Color c) {
     return {rgb[0], rgb[1], rgb[2], c.a};
 }
 
-BlurTaps BlurTaps::Gaussian(float sigma, bool straddle, int pairs) {
+namespace {
+
+/// Pixels on one side of the centre that a Gaussian of `sigma` reads: those nearer than 1.5
+/// sigmas, and always the nearest.
+int PixelsWithin(float sigma) { return std::max(1, static_cast<int>(std::ceil(1.5f * sigma - 1))); }
+
+} // namespace
+
+BlurTaps BlurTaps::Gaussian(float sigma, int pairs) {
     pairs = std::clamp(pairs, 1, kMaxTaps);
     BlurTaps out;
-    if (!(sigma > 0.05f)) {  // too small to show: the centre alone (between two pixels, both)
-        if (straddle) {
-            out.centreWeight = 0;
-            out.count = 1;
-            out.taps[0] = {0.5f, 0.5f};
-        }
-        return out;
-    }
+    if (!(sigma > 0.05f)) return out;  // too small to show: the centre alone
     const float reach = 1.5f * sigma;
     // Pixel distances from the centre on one side, nearest first; spread out when there are more
     // than the pairs can read one by one.
-    const float first = straddle ? 0.5f : 1.0f;
-    // Pixels nearer than the reach, and always the nearest.
-    const int wanted = std::max(1, static_cast<int>(std::ceil(reach - first)));
+    const int wanted = PixelsWithin(sigma);
     const bool spread = wanted > 2 * pairs;
-    const float spacing = spread ? (reach - first) / static_cast<float>(2 * pairs - 1) : 1.0f;
+    const float spacing = spread ? (reach - 1) / static_cast<float>(2 * pairs - 1) : 1.0f;
     const auto weight = [sigma](float d) { return std::exp(-d * d / (2 * sigma * sigma)); };
-    out.centreWeight = straddle ? 0 : 1;
     float total = out.centreWeight;
     for (int i = 0; i < wanted && out.count < pairs; i += 2) {
-        const float a = first + static_cast<float>(i) * spacing;
+        const float a = 1 + static_cast<float>(i) * spacing;
         const float wa = weight(a);
         float offset = a;
         float w = wa;
@@ -85,42 +83,63 @@ BlurTaps BlurTaps::Gaussian(float sigma, bool straddle, int pairs) {
     return out;
 }
 
+int BlurTaps::PairsToReadAll(float sigma) {
+    return sigma > 0.05f ? std::clamp((PixelsWithin(sigma) + 1) / 2, 1, kMaxTaps) : 1;
+}
+
+float BlurTaps::QuarterSigma(float maxRadius) {
+    // Variances in full-size pixels squared: the mean of 4 pixels is a box of variance (4^2 - 1)
+    // / 12, bilinear upscaling by 4 a tent of variance 4^2 / 6.
+    constexpr float kReduceAndUpscale = 15.0f / 12.0f + 16.0f / 6.0f;
+    const float sigma = maxRadius / 2;
+    return std::sqrt(std::max(0.0f, sigma * sigma - kReduceAndUpscale)) / 4;
+}
+
 Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view header) {
     using R = Result<std::unique_ptr<ImageEffects>>;
     std::unique_ptr<ImageEffects> effects(new ImageEffects());
-    const auto blurBody = [](int pairs, bool across) {
-        return std::string("#define PAIRS ") + std::to_string(pairs) + (across ? "\n#define ACROSS\n" : "\n") +
-               shaders::kFocusBlurFragment;
+    const auto blurBody = [](int pairs) {
+        return std::string("#define PAIRS ") + std::to_string(pairs) + "\n" + shaders::kFocusBlurFragment;
     };
-    auto across = ShaderProgram::Build("focus blur across", shaders::kEffectVertex, blurBody(kAcrossPairs, true), header);
-    if (!across) return R::Failure(across.error());
-    auto down = ShaderProgram::Build("focus blur down", shaders::kEffectVertex, blurBody(kDownPairs, false), header);
-    if (!down) return R::Failure(down.error());
+    auto reduce = ShaderProgram::Build("focus blur reduce", shaders::kEffectVertex, shaders::kFocusReduceFragment, header);
+    if (!reduce) return R::Failure(reduce.error());
+    auto narrow = ShaderProgram::Build("focus blur", shaders::kEffectVertex, blurBody(1), header);
+    if (!narrow) return R::Failure(narrow.error());
+    auto wide = ShaderProgram::Build("wide focus blur", shaders::kEffectVertex, blurBody(BlurTaps::kMaxTaps), header);
+    if (!wide) return R::Failure(wide.error());
     auto composite = ShaderProgram::Build("focus blend", shaders::kEffectVertex, shaders::kFocusCompositeFragment, header);
     if (!composite) return R::Failure(composite.error());
     auto filter = ShaderProgram::Build("colour filter", shaders::kEffectVertex,
                                        std::string(shaders::kColorFilterFunction) + shaders::kColorFilterFragment, header);
     if (!filter) return R::Failure(filter.error());
 
-    for (auto [program, built] : {std::pair{&effects->across_, &across.value()}, std::pair{&effects->down_, &down.value()}}) {
+    ReduceProgram& d = effects->reduce_;
+    d.program = std::move(reduce.value());
+    d.source = d.program.Uniform("uSource");
+    d.depth = d.program.Uniform("uDepth");
+    d.texel = d.program.Uniform("uTexel");
+    d.bounds = d.program.Uniform("uBounds");
+    d.depthBounds = d.program.Uniform("uDepthBounds");
+    d.focus = d.program.Uniform("uFocus");
+    d.maxRadius = d.program.Uniform("uMaxRadius");
+
+    for (auto [program, built] : {std::pair{&effects->narrow_, &narrow.value()}, std::pair{&effects->wide_, &wide.value()}}) {
         BlurProgram& b = *program;
         b.program = std::move(*built);
         b.source = b.program.Uniform("uSource");
-        b.depth = b.program.Uniform("uDepth");
         b.step = b.program.Uniform("uStep");
         b.uvPerFragment = b.program.Uniform("uUvPerFragment");
         b.bounds = b.program.Uniform("uBounds");
         b.centreWeight = b.program.Uniform("uCentreWeight");
         b.taps = b.program.Uniform("uTaps");
-        b.focus = b.program.Uniform("uFocus");
-        b.maxRadius = b.program.Uniform("uMaxRadius");
     }
 
     CompositeProgram& c = effects->composite_;
     c.program = std::move(composite.value());
     c.sharp = c.program.Uniform("uSharp");
     c.blurred = c.program.Uniform("uBlurred");
-    c.targetSize = c.program.Uniform("uTargetSize");
+    c.uvPerFragment = c.program.Uniform("uUvPerFragment");
+    c.bounds = c.program.Uniform("uBounds");
 
     FilterProgram& f = effects->filter_;
     f.program = std::move(filter.value());
@@ -131,8 +150,8 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
 }
 
 bool ImageEffects::Prepare(int width, int height) {
-    const bool blurReady = halfA_.Resize((width + 1) / 2, (height + 1) / 2, false) &&
-                           halfB_.Resize((width + 1) / 2, (height + 1) / 2, false);
+    const bool blurReady = quarterA_.Resize((width + 3) / 4, (height + 3) / 4, false) &&
+                           quarterB_.Resize((width + 3) / 4, (height + 3) / 4, false);
     return scratch_.Resize(width, height, false) && blurReady;
 }
 
@@ -155,58 +174,69 @@ bool ImageEffects::Apply(const CameraView& camera, RenderTarget& scene, unsigned
     return true;
 }
 
-void ImageEffects::UseBlur(const BlurProgram& pass, const CameraView& camera, const BlurTaps& taps) {
-    const FocusBlurSettings& s = camera.focusBlur;
-    glUseProgram(pass.program.id());
-    glUniform1i(pass.source, 0);
-    glUniform1i(pass.depth, 1);
-    glUniform4f(pass.focus, camera.nearPlane, camera.farPlane, s.focalDistance, s.focalRange);
-    glUniform1f(pass.maxRadius, s.maxRadius);
-    glUniform1f(pass.centreWeight, taps.centreWeight);
-    glUniform2fv(pass.taps, BlurTaps::kMaxTaps, &taps.taps[0].x);
-}
-
 void ImageEffects::Blur(const CameraView& camera, RenderTarget& scene, bool intoWindow) {
     const PixelRect& r = camera.viewport;
-    const PixelRect half{r.x / 2, r.y / 2, (r.width + 1) / 2, (r.height + 1) / 2};
+    const FocusBlurSettings& s = camera.focusBlur;
+    // The quarter-size pixels that hold some of the viewport; quarter pixel i covers scene pixels
+    // 4i to 4i + 3.
+    const PixelRect q{r.x / 4, r.y / 4, (r.x + r.width + 3) / 4 - r.x / 4, (r.y + r.height + 3) / 4 - r.y / 4};
     const float w = static_cast<float>(scene.width());
     const float h = static_cast<float>(scene.height());
-    const float hw = static_cast<float>(halfA_.width());
-    const float hh = static_cast<float>(halfA_.height());
-    const float radius = camera.focusBlur.maxRadius;
-    SetViewport(half);
+    const float qw = static_cast<float>(quarterA_.width());
+    const float qh = static_cast<float>(quarterA_.height());
+    const float qBounds[4] = {(static_cast<float>(q.x) + 0.5f) / qw, (static_cast<float>(q.y) + 0.5f) / qh,
+                              (static_cast<float>(q.x + q.width) - 0.5f) / qw, (static_cast<float>(q.y + q.height) - 0.5f) / qh};
 
-    // Across, from the full-size scene into halfA_: a Gaussian of half the radius (in full-size
-    // pixels), centred between two pixels, which also halves the height (each tap reads two rows).
-    UseBlur(across_, camera, BlurTaps::Gaussian(radius / 2, true, kAcrossPairs));
-    glBindFramebuffer(GL_FRAMEBUFFER, halfA_.framebuffer());
+    // Down to a quarter of the size, into quarterA_, with the blend towards blur in alpha.
+    glUseProgram(reduce_.program.id());
+    glUniform1i(reduce_.source, 0);
+    glUniform1i(reduce_.depth, 1);
+    glUniform2f(reduce_.texel, 1 / w, 1 / h);
+    // Taps land on corners between pixels at least one pixel inside the viewport, so a tap never
+    // reads a neighbouring camera's pixels.
+    glUniform4f(reduce_.bounds, (static_cast<float>(r.x) + 1) / w, (static_cast<float>(r.y) + 1) / h,
+                (static_cast<float>(r.x + r.width) - 1) / w, (static_cast<float>(r.y + r.height) - 1) / h);
+    glUniform4i(reduce_.depthBounds, r.x, r.y, r.x + r.width - 1, r.y + r.height - 1);
+    glUniform4f(reduce_.focus, camera.nearPlane, camera.farPlane, s.focalDistance, s.focalRange);
+    glUniform1f(reduce_.maxRadius, s.maxRadius);
+    glBindFramebuffer(GL_FRAMEBUFFER, quarterA_.framebuffer());
+    SetViewport(q);
     BindTexture(1, scene.depthTexture());
     BindTexture(0, scene.colorTexture());
-    glUniform2f(across_.uvPerFragment, 2 / w, 2 / h);
-    // Inside the viewport, so bilinear taps never reach a neighbouring camera.
-    glUniform4f(across_.bounds, (static_cast<float>(r.x) + 0.5f) / w, (static_cast<float>(r.y) + 1.0f) / h,
-                (static_cast<float>(r.x + r.width) - 0.5f) / w, (static_cast<float>(r.y + r.height) - 1.0f) / h);
-    glUniform2f(across_.step, 1 / w, 0);
     DrawFullViewport();
 
-    // Down, from halfA_ into halfB_: the same Gaussian in half-size pixels.
-    UseBlur(down_, camera, BlurTaps::Gaussian(radius / 4, false, kDownPairs));
-    glBindFramebuffer(GL_FRAMEBUFFER, halfB_.framebuffer());
-    BindTexture(0, halfA_.colorTexture());
-    glUniform2f(down_.uvPerFragment, 1 / hw, 1 / hh);
-    glUniform4f(down_.bounds, (static_cast<float>(half.x) + 0.5f) / hw, (static_cast<float>(half.y) + 0.5f) / hh,
-                (static_cast<float>(half.x + half.width) - 0.5f) / hw, (static_cast<float>(half.y + half.height) - 0.5f) / hh);
-    glUniform2f(down_.step, 0, 1 / hh);
-    DrawFullViewport();
+    // Across into quarterB_, then down back into quarterA_: what the reduction and the upscale
+    // leave of the Gaussian.
+    const float sigma = BlurTaps::QuarterSigma(s.maxRadius);
+    const BlurProgram& pass = BlurTaps::PairsToReadAll(sigma) > 1 ? wide_ : narrow_;
+    const int pairs = &pass == &narrow_ ? 1 : BlurTaps::kMaxTaps;
+    const BlurTaps taps = BlurTaps::Gaussian(sigma, pairs);
+    if (taps.count > 0) {
+        glUseProgram(pass.program.id());
+        glUniform1i(pass.source, 0);
+        glUniform2f(pass.uvPerFragment, 1 / qw, 1 / qh);
+        glUniform4fv(pass.bounds, 1, qBounds);
+        glUniform1f(pass.centreWeight, taps.centreWeight);
+        glUniform2fv(pass.taps, pairs, &taps.taps[0].x);
+        glBindFramebuffer(GL_FRAMEBUFFER, quarterB_.framebuffer());
+        BindTexture(0, quarterA_.colorTexture());
+        glUniform2f(pass.step, 1 / qw, 0);
+        DrawFullViewport();
+        glBindFramebuffer(GL_FRAMEBUFFER, quarterA_.framebuffer());
+        BindTexture(0, quarterB_.colorTexture());
+        glUniform2f(pass.step, 0, 1 / qh);
+        DrawFullViewport();
+    }
 
     // Full size: sharp where in focus, blurred away from it.
     glUseProgram(composite_.program.id());
     glUniform1i(composite_.sharp, 0);
     glUniform1i(composite_.blurred, 1);
-    glUniform2f(composite_.targetSize, w, h);
+    glUniform2f(composite_.uvPerFragment, 1 / (4 * qw), 1 / (4 * qh));
+    glUniform4fv(composite_.bounds, 1, qBounds);
     glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : scratch_.framebuffer());
     SetViewport(r);
-    BindTexture(1, halfB_.colorTexture());
+    BindTexture(1, quarterA_.colorTexture());
     BindTexture(0, scene.colorTexture());
     DrawFullViewport();
     if (!intoWindow) Commit(r, scene);

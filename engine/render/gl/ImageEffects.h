@@ -1,7 +1,8 @@
 #pragma once
 // The two image effects a camera may carry, run on its viewport after it drew: the focus blur
-// (blurred at half resolution in two directions with pairs of bilinear taps, then blended with
-// the sharp picture by how far each pixel lies from focus) and then the colour filter. The last
+// (the picture brought down to a quarter of its size, blurred there in two directions with pairs
+// of bilinear taps, then upscaled and blended with the sharp picture by how far each pixel lies
+// from focus) and then the colour filter. The last
 // pass writes either back into the scene's picture or straight into the window, so a camera whose
 // effects end the frame's offscreen drawing costs no copy. Owns its working pictures.
 
@@ -21,16 +22,21 @@ namespace engine {
 /// from the centre, on each side, reads two neighbouring pixels at once by where it falls between
 /// them, with `weight` for each of the two sides; the weights (centre included) add up to 1.
 struct BlurTaps {
-    static constexpr int kMaxTaps = 2;
+    static constexpr int kMaxTaps = 3;
     float centreWeight = 1;
     int count = 0;
     std::array<Vec2, kMaxTaps> taps{};  // x offset in pixels, y weight
 
-    /// A Gaussian of `sigma` pixels out to 1.5 sigmas in at most `pairs` (up to kMaxTaps) taps a
-    /// side. With `straddle` the centre lies between two pixels (a pass that halves the
-    /// resolution) and there is no centre tap. Past that many pairs the pixels read are spread out
-    /// evenly; unused taps weigh 0.
-    static BlurTaps Gaussian(float sigma, bool straddle, int pairs);
+    /// A Gaussian of `sigma` pixels out to 1.5 sigmas (and always the nearest pixels) in at most
+    /// `pairs` (up to kMaxTaps) taps a side besides the centre. Past that many pairs the pixels
+    /// read are spread out evenly; unused taps weigh 0.
+    static BlurTaps Gaussian(float sigma, int pairs);
+    /// The fewest pairs that read every pixel of Gaussian(sigma) one by one (at most kMaxTaps).
+    static int PairsToReadAll(float sigma);
+    /// The Gaussian, in quarter-size pixels, that the focus blur runs at a quarter of the size for
+    /// a blur of `maxRadius` full-size pixels: what is left of a Gaussian of half the radius once
+    /// the 4 x 4 mean and the bilinear upscale have done their part of it (0 when they do it all).
+    static float QuarterSigma(float maxRadius);
 };
 
 /// Sets a program's uFilterTint and uFilterAdjust (see ShaderSources.h) for these settings.
@@ -68,27 +74,28 @@ private:
     void Filter(const CameraView& camera, RenderTarget& scene, bool intoWindow);
     /// Makes what the last pass wrote into scratch_ (the camera's viewport) the scene's picture.
     void Commit(const PixelRect& viewport, RenderTarget& scene);
+    struct ReduceProgram {
+        ShaderProgram program;
+        int source, depth, texel, bounds, depthBounds, focus, maxRadius;
+    } reduce_;
     struct BlurProgram {
         ShaderProgram program;
-        int source, depth, step, uvPerFragment, bounds, centreWeight, taps, focus, maxRadius;
+        int source, step, uvPerFragment, bounds, centreWeight, taps;
     };
-    void UseBlur(const BlurProgram& pass, const CameraView& camera, const BlurTaps& taps);
-    /// Taps a side of the two passes.
-    static constexpr int kAcrossPairs = 2;
-    static constexpr int kDownPairs = 1;
-    BlurProgram across_;
-    BlurProgram down_;
+    /// With one pair of taps a side (what the usual radii need) and with kMaxTaps.
+    BlurProgram narrow_;
+    BlurProgram wide_;
     struct CompositeProgram {
         ShaderProgram program;
-        int sharp, blurred, targetSize;
+        int sharp, blurred, uvPerFragment, bounds;
     } composite_;
     struct FilterProgram {
         ShaderProgram program;
         int source, tint, adjust;
     } filter_;
-    RenderTarget scratch_;  // full size
-    RenderTarget halfA_;    // half size, for the blur
-    RenderTarget halfB_;
+    RenderTarget scratch_;   // full size
+    RenderTarget quarterA_;  // a quarter of the size each way, for the blur
+    RenderTarget quarterB_;
 };
 
 } // namespace engine

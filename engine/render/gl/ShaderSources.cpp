@@ -333,24 +333,23 @@ void main() {
 }
 )";
 
-// The focus blur: two passes at half resolution, across (reading the full-size scene) and then
-// down, each a sum of pairs of bilinear taps (one tap reads two neighbouring pixels at the
-// weight of both), so a pass reads half the pixels it weighs. Built twice, with PAIRS taps a side:
-// ACROSS (the first pass, centred between two pixels, no centre tap) also works out from the
-// depth how far each pixel lies from focus and keeps that in alpha; the second pass carries it on.
-const char* const kFocusBlurFragment = R"(
+// The focus blur works at a quarter of the scene's size. First each quarter-size pixel becomes
+// the mean of the 4 x 4 scene pixels it covers (four bilinear taps, each landing on the corner
+// between four pixels and so reading all four at once) and keeps in alpha how far towards blur it
+// lies, worked out from one depth sample; then it is blurred across and down with pairs of
+// bilinear taps; last, the full-size picture mixes the sharp pixel with the blurred one, upscaled
+// by bilinear filtering.
+const char* const kFocusReduceFragment = R"(
 uniform sampler2D uSource;
 uniform sampler2D uDepth;
-uniform vec2 uStep;           // one source pixel along the blur, in texture units
-uniform vec2 uUvPerFragment;  // texture units per pixel of this pass's target
-uniform vec4 uBounds;         // the viewport's texture-unit rectangle, half a pixel inside
-uniform float uCentreWeight;  // weight of the tap at the centre
-uniform vec2 uTaps[PAIRS];    // on each side: x source pixels from the centre, y weight
-uniform vec4 uFocus;          // near plane, far plane, focal distance, focal range
-uniform float uMaxRadius;     // blur radius away from focus, full-size pixels
+uniform vec2 uTexel;         // one scene pixel, in texture units
+uniform vec4 uBounds;        // where a tap may land: the viewport, one pixel inside, texture units
+uniform ivec4 uDepthBounds;  // the viewport's first and last pixel
+uniform vec4 uFocus;         // near plane, far plane, focal distance, focal range
+uniform float uMaxRadius;    // blur radius away from focus, full-size pixels
 out vec4 fragColor;
-float Blend(vec2 uv) {
-    float z = texture(uDepth, uv).r * 2.0 - 1.0;
+float Blend(float depth) {
+    float z = depth * 2.0 - 1.0;
     float n = uFocus.x;
     float f = uFocus.y;
     float distanceAlong = 2.0 * n * f / (f + n - z * (f - n));
@@ -358,24 +357,39 @@ float Blend(vec2 uv) {
     // Two pixels of radius and more: all blur; below, a blend so focus has no hard edge.
     return clamp(uMaxRadius * 0.5 * smoothstep(uFocus.w * 0.5, uFocus.w * 1.5, away), 0.0, 1.0);
 }
+vec3 Tap(vec2 uv) {
+    return texture(uSource, clamp(uv, uBounds.xy, uBounds.zw)).rgb;
+}
+void main() {
+    // The centre of this pixel's block of scene pixels, which is a corner between four of them.
+    vec2 centre = gl_FragCoord.xy * 4.0 * uTexel;
+    vec3 sum = Tap(centre - uTexel) + Tap(centre + uTexel) + Tap(centre + vec2(uTexel.x, -uTexel.y)) +
+               Tap(centre + vec2(-uTexel.x, uTexel.y));
+    ivec2 inside = clamp(ivec2(gl_FragCoord.xy) * 4 + 1, uDepthBounds.xy, uDepthBounds.zw);
+    fragColor = vec4(sum * 0.25, Blend(texelFetch(uDepth, inside, 0).r));
+}
+)";
+
+// One direction of the blur at quarter size, PAIRS pairs of taps besides the centre; the blend
+// towards blur in alpha is carried on from the centre.
+const char* const kFocusBlurFragment = R"(
+uniform sampler2D uSource;
+uniform vec2 uStep;           // one pixel along the blur, in texture units
+uniform vec2 uUvPerFragment;  // texture units per pixel of this pass's target
+uniform vec4 uBounds;         // the viewport's texture-unit rectangle, half a pixel inside
+uniform float uCentreWeight;  // weight of the tap at the centre
+uniform vec2 uTaps[PAIRS];    // on each side: x pixels from the centre, y weight
+out vec4 fragColor;
 void main() {
     vec2 uv = gl_FragCoord.xy * uUvPerFragment;
-#ifdef ACROSS
-    vec3 sum = vec3(0.0);
-#else
     vec4 centre = texture(uSource, uv);
     vec3 sum = centre.rgb * uCentreWeight;
-#endif
     for (int i = 0; i < PAIRS; ++i) {
         vec2 along = uStep * uTaps[i].x;
         sum += (texture(uSource, clamp(uv + along, uBounds.xy, uBounds.zw)).rgb +
                 texture(uSource, clamp(uv - along, uBounds.xy, uBounds.zw)).rgb) * uTaps[i].y;
     }
-#ifdef ACROSS
-    fragColor = vec4(sum, Blend(uv));
-#else
     fragColor = vec4(sum, centre.a);
-#endif
 }
 )";
 
@@ -383,10 +397,11 @@ void main() {
 const char* const kFocusCompositeFragment = R"(
 uniform sampler2D uSharp;
 uniform sampler2D uBlurred;
-uniform vec2 uTargetSize;
+uniform vec2 uUvPerFragment;  // the blurred picture's texture units per scene pixel
+uniform vec4 uBounds;         // the viewport in the blurred picture, half a pixel inside
 out vec4 fragColor;
 void main() {
-    vec4 blurred = texture(uBlurred, gl_FragCoord.xy / uTargetSize);
+    vec4 blurred = texture(uBlurred, clamp(gl_FragCoord.xy * uUvPerFragment, uBounds.xy, uBounds.zw));
     vec3 color = blurred.rgb;
     // Most of a blurred view lies wholly away from focus and needs no sharp pixel.
     if (blurred.a < 1.0) color = mix(texelFetch(uSharp, ivec2(gl_FragCoord.xy), 0).rgb, color, blurred.a);

@@ -31,9 +31,11 @@ extern const char* const kEffectVertex;
 /// unlit and colour filter programs.
 extern const char* const kColorFilterFunction;
 extern const char* const kColorFilterFragment;
-/// One direction of the focus blur, at half resolution, in PAIRS (a #define) pairs of bilinear taps
-/// a side; with ACROSS defined, the first pass, which reads the blend towards blur from depth and
-/// keeps it in alpha for the second.
+/// The focus blur's first pass: the scene at a quarter of its size (each pixel the mean of the
+/// 4 x 4 it covers), with the blend towards blur, from depth, in alpha.
+extern const char* const kFocusReduceFragment;
+/// One direction of the focus blur at quarter size, in PAIRS (a #define) pairs of bilinear taps a
+/// side and a centre tap; alpha carried on.
 extern const char* const kFocusBlurFragment;
 /// Full resolution: the sharp picture where in focus, the blurred one away from it (by the blend
 /// in the blurred picture's alpha).
