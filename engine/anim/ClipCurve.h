@@ -50,6 +50,21 @@ Quat SampleOrientation(const std::vector<OrientationKey>& keys, float time, bool
 /// make a step.
 Vec3 SampleKeys(const std::vector<Keyframe>& keys, float time, bool smooth);
 
+/// Where the last sample of one key list fell. A part is sampled once a frame, a little later
+/// each time, so the next sample usually lies between the same two keys or the next two: the
+/// cursor finds them without a search and keeps the two rotation keys normalised. Any time may
+/// follow any other (a looping clip starts over); the answer is always the plain sample's.
+/// A cursor follows one list (it starts over when handed another), whose keys stay as they are.
+struct KeyCursor {
+    const void* keys = nullptr;  // the list followed
+    std::size_t next = 0;        // the last pair is keys[next - 1], keys[next]
+    Quat from{1, 0, 0, 0}, to{1, 0, 0, 0};  // that pair of rotation keys, normalised
+};
+
+/// SampleKeys and SampleOrientation, the same to the bit, with a cursor.
+Vec3 SampleKeys(const std::vector<Keyframe>& keys, float time, bool smooth, KeyCursor& cursor);
+Quat SampleOrientation(const std::vector<OrientationKey>& keys, float time, bool smooth, KeyCursor& cursor);
+
 struct ClipCurve {
     /// Child path from the animated object ("Bolt", "Rifle/Bolt"); "" is the object itself.
     std::string path;
@@ -66,6 +81,12 @@ struct ClipCurve {
     bool animatesRotation() const { return !rotation.empty() || !orientation.empty(); }
     Quat SampleRotation(float time) const {
         return orientation.empty() ? math::Euler(SampleKeys(rotation, time, smooth)) : SampleOrientation(orientation, time, smooth);
+    }
+    /// The same samples, each key list with a cursor of its own.
+    Vec3 SamplePosition(float time, KeyCursor& cursor) const { return SampleKeys(position, time, smooth, cursor); }
+    Quat SampleRotation(float time, KeyCursor& cursor) const {
+        return orientation.empty() ? math::Euler(SampleKeys(rotation, time, smooth, cursor))
+                                   : SampleOrientation(orientation, time, smooth, cursor);
     }
 
     /// What is wrong with the curve in a clip of `length` seconds; empty when it is sound.

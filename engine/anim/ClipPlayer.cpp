@@ -14,6 +14,7 @@ AnimationState* ClipPlayer::Add(std::string name, std::shared_ptr<const Animatio
     Entry entry;
     entry.state = std::make_unique<AnimationState>(std::move(name), clip);
     for (const ClipCurve& curve : clip->curves) entry.channels.push_back(ChannelFor(curve.path));
+    entry.cursors.resize(clip->curves.size());
     entries_.push_back(std::move(entry));
     return entries_.back().state.get();
 }
@@ -91,7 +92,7 @@ void ClipPlayer::Apply(Transform& root) {
         c.rotationSum = Quat{0, 0, 0, 0};
         c.rotationWeight = 0;
     }
-    for (const Entry& e : entries_) {
+    for (Entry& e : entries_) {
         if (e.state->enabled() && e.state->weight() > 0) Blend(e, e.state->weight());
         // Its last frame: the parts only it moved settle on the pose they had when the fade began.
         if (e.state->fadedOut()) Blend(e, 0);
@@ -159,7 +160,7 @@ Transform* ClipPlayer::Resolve(Channel& channel, Transform& root) {
     return found;
 }
 
-void ClipPlayer::Blend(const Entry& entry, float w) {
+void ClipPlayer::Blend(Entry& entry, float w) {
     const AnimationState& state = *entry.state;
     const float time = state.sampleTime();
     const std::vector<ClipCurve>& curves = state.clip().curves;
@@ -169,12 +170,13 @@ void ClipPlayer::Blend(const Entry& entry, float w) {
         c.posePosition |= !curve.position.empty();
         c.poseRotation |= curve.animatesRotation();
         if (w <= 0) continue;
+        Entry::Cursors& cursors = entry.cursors[i];
         if (!curve.position.empty()) {
-            c.positionSum += curve.SamplePosition(time) * w;
+            c.positionSum += curve.SamplePosition(time, cursors.position) * w;
             c.positionWeight += w;
         }
         if (curve.animatesRotation()) {
-            Quat q = curve.SampleRotation(time);
+            Quat q = curve.SampleRotation(time, cursors.rotation);
             if (c.rotationWeight > 0 && glm::dot(c.rotationSum, q) < 0) q = -q;  // stay on one hemisphere
             c.rotationSum = c.rotationSum + q * w;
             c.rotationWeight += w;

@@ -73,11 +73,15 @@ private:
     struct Entry {
         std::unique_ptr<AnimationState> state;
         std::vector<std::size_t> channels;  // per curve of the clip
+        struct Cursors {
+            KeyCursor position, rotation;
+        };
+        std::vector<Cursors> cursors;  // per curve of the clip
     };
 
     std::size_t ChannelFor(const std::string& path);
     Transform* Resolve(Channel& channel, Transform& root);
-    void Blend(const Entry& entry, float weight);
+    void Blend(Entry& entry, float weight);
     void KeepBasePoses();
 
     std::vector<Entry> entries_;

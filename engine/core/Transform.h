@@ -86,9 +86,15 @@ public:
     std::uint64_t poseVersion() const { return poseVersion_; }
 
     /// At most one watcher a transform (nullptr: none). It hears of each change from a clean
-    /// pose, so it must read the pose (which cleans it) to hear of the next one.
-    void SetPoseWatcher(PoseWatcher* watcher) { watcher_ = watcher; }
+    /// pose, so it must read the pose (which cleans it) to hear of the next one. `slot` is the
+    /// watcher's own number for this transform (where it keeps its record of it), handed back by
+    /// poseWatchSlot() so it finds that record without a search.
+    void SetPoseWatcher(PoseWatcher* watcher, std::uint32_t slot = 0) {
+        watcher_ = watcher;
+        watchSlot_ = slot;
+    }
     PoseWatcher* poseWatcher() const { return watcher_; }
+    std::uint32_t poseWatchSlot() const { return watchSlot_; }
 
 private:
     friend class GameObject;
@@ -111,6 +117,7 @@ private:
     mutable Mat4 localToWorld_{1};
     std::uint64_t poseVersion_ = 0;
     PoseWatcher* watcher_ = nullptr;
+    std::uint32_t watchSlot_ = 0;
 };
 
 } // namespace engine

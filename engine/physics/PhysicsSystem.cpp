@@ -25,6 +25,7 @@ struct PhysicsSystem::Entry {
     Vec3 scale{1};
     int layer = 0;
     std::size_t slot = 0;
+    std::uint32_t watchSlot = 0;  // reference's record in watched_
 };
 
 struct PhysicsSystem::PendingEvent {
@@ -69,7 +70,8 @@ std::vector<Collider*> CollidersOf(const Rigidbody& rigidbody) {
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
 
 PhysicsSystem::~PhysicsSystem() {
-    for (const auto& [transform, watched] : watched_) transform->SetPoseWatcher(nullptr);
+    for (const Watched& watched : watched_)
+        if (watched.transform) watched.transform->SetPoseWatcher(nullptr);
     // Components that outlive the system must not point into it.
     for (const auto& entry : entries_) {
         for (std::size_t i = 0; i < entry->body->partCount(); ++i)
@@ -112,8 +114,8 @@ PhysicsSystem::Entry& PhysicsSystem::AddEntry(BodyDesc desc, Transform& referenc
     desc.owner = entry.get();
     entry->body = &physics_.AddBody(std::move(desc));
     entry->slot = entries_.size();
-    watched_[&reference].entries.push_back(entry.get());
-    reference.SetPoseWatcher(this);
+    entry->watchSlot = WatchedOf(reference) ? reference.poseWatchSlot() : Watch(reference);
+    watched_[entry->watchSlot].entries.push_back(entry.get());
     entries_.push_back(std::move(entry));
     return *entries_.back();
 }
@@ -123,12 +125,12 @@ void PhysicsSystem::RemoveEntry(Entry& entry) {
         if (Collider* c = ColliderOf(*entry.body, i)) c->body_ = nullptr;
     if (entry.rigidbody) entry.rigidbody->body_ = nullptr;
     physics_.RemoveBody(*entry.body);
-    if (auto it = watched_.find(entry.reference); it != watched_.end()) {
-        std::erase(it->second.entries, &entry);
-        if (it->second.entries.empty()) {
+    // A transform that went first (WatchEnded) left its slot without one: nothing to tell it.
+    if (Watched& watched = watched_[entry.watchSlot]; watched.transform == entry.reference) {
+        std::erase(watched.entries, &entry);
+        if (watched.entries.empty()) {
             entry.reference->SetPoseWatcher(nullptr);
-            if (it->second.queued) std::erase(moved_, entry.reference);
-            watched_.erase(it);
+            Unwatch(entry.watchSlot);
         }
     }
     const std::size_t slot = entry.slot;
@@ -300,27 +302,54 @@ bool PhysicsSystem::SyncEntry(Entry& entry) {
     return t.gameObject().layer() == entry.layer;
 }
 
+PhysicsSystem::Watched* PhysicsSystem::WatchedOf(const Transform& transform) {
+    if (transform.poseWatcher() != this) return nullptr;
+    Watched& watched = watched_[transform.poseWatchSlot()];
+    return watched.transform == &transform ? &watched : nullptr;
+}
+
+std::uint32_t PhysicsSystem::Watch(Transform& transform) {
+    std::uint32_t slot;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(watched_.size());
+        watched_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    watched_[slot].transform = &transform;
+    transform.SetPoseWatcher(this, slot);
+    return slot;
+}
+
+void PhysicsSystem::Unwatch(std::uint32_t slot) {
+    Watched& watched = watched_[slot];
+    if (watched.queued) std::erase(moved_, slot);
+    watched.transform = nullptr;
+    watched.entries.clear();
+    watched.queued = false;
+    freeSlots_.push_back(slot);
+}
+
 void PhysicsSystem::PoseChanged(Transform& transform) {
-    const auto it = watched_.find(&transform);
-    if (it == watched_.end() || it->second.queued) return;
-    it->second.queued = true;
-    moved_.push_back(&transform);
+    Watched* watched = WatchedOf(transform);
+    if (!watched || watched->queued) return;
+    watched->queued = true;
+    moved_.push_back(transform.poseWatchSlot());
 }
 
 void PhysicsSystem::WatchEnded(Transform& transform) {
-    std::erase(moved_, &transform);
-    watched_.erase(&transform);
+    if (WatchedOf(transform)) Unwatch(transform.poseWatchSlot());
 }
 
 void PhysicsSystem::SyncTransforms() {
     // Only the transforms that changed since the last sync: a level's thousands of still
     // colliders cost nothing here.
     syncing_.swap(moved_);
-    for (Transform* transform : syncing_) {
-        const auto it = watched_.find(transform);
-        if (it == watched_.end()) continue;
-        it->second.queued = false;
-        for (Entry* entry : it->second.entries) {
+    for (const std::uint32_t slot : syncing_) {
+        Watched& watched = watched_[slot];
+        watched.queued = false;
+        for (Entry* entry : watched.entries) {
             if (SyncEntry(*entry)) continue;
             if (entry->rigidbody)
                 staleRigidbodies_.emplace_back(entry->rigidbody);

@@ -15,7 +15,6 @@
 // Ray casts and moves between steps see colliders where the last step (or Move) left them.
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -82,14 +81,21 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     /// The entries of each transform that has any (usually one), and whether it waits in moved_.
+    /// A transform keeps its slot number (Transform::poseWatchSlot); a free slot has no transform.
     struct Watched {
+        Transform* transform = nullptr;
         std::vector<Entry*> entries;
         bool queued = false;
     };
-    std::unordered_map<Transform*, Watched> watched_;
-    /// Transforms changed since the last sync (each once), and the list being synced.
-    std::vector<Transform*> moved_;
-    std::vector<Transform*> syncing_;
+    /// The record of `transform`, or nullptr when this system does not watch it.
+    Watched* WatchedOf(const Transform& transform);
+    std::uint32_t Watch(Transform& transform);
+    void Unwatch(std::uint32_t slot);
+    std::vector<Watched> watched_;
+    std::vector<std::uint32_t> freeSlots_;
+    /// Slots of the transforms changed since the last sync (each once), and the list being synced.
+    std::vector<std::uint32_t> moved_;
+    std::vector<std::uint32_t> syncing_;
     std::vector<PendingEvent> pending_;
     std::vector<Ref<Collider>> staleColliders_;
     std::vector<Ref<Rigidbody>> staleRigidbodies_;

@@ -48,6 +48,36 @@ INSTANTIATE_TEST_SUITE_P(
                     SampleCase{"same time steps: before", {{0, 0}, {0.5f, 0}, {0.5f, 1}, {1, 1}}, false, 0.49f, 0},
                     SampleCase{"same time steps: at", {{0, 0}, {0.5f, 0}, {0.5f, 1}, {1, 1}}, false, 0.5f, 1}));
 
+// A frame's sample starts from where the last one fell; whatever the order of the times (frames
+// a little apart, a loop starting over, a jump, times on keys and on steps), every answer must be
+// the plain search's to the bit: a wrong pair of keys or a stale normalised key shows here.
+TEST(KeyCursor, SamplesExactlyAsThePlainSearch) {
+    std::vector<Keyframe> positions;
+    std::vector<OrientationKey> turns;
+    const float times[] = {0, 0.1f, 0.25f, 0.25f, 0.4f, 0.7f, 0.7f, 0.7f, 0.9f, 1};
+    for (std::size_t k = 0; k < std::size(times); ++k) {
+        const float f = static_cast<float>(k);
+        positions.push_back({times[k], Vec3{f, -0.5f * f, f * f}});
+        const Quat q = math::Euler(37 * f, 90 * f, -20 * f) * (k % 3 ? 1.0f : 2.5f);  // some keys not of unit length
+        turns.push_back({times[k], Vec4(q.x, q.y, q.z, q.w)});
+    }
+    std::vector<float> order;
+    for (float t = -0.05f; t < 1.1f; t += 1.0f / 60) order.push_back(t);  // frame by frame, past both ends
+    for (float t = 0; t < 1; t += 0.37f) order.push_back(t);              // starting over, in strides
+    for (float t : {0.95f, 0.1f, 0.25f, 0.7f, 0.69f, 0.7f, 0.4f, 0.4f, 0.05f, 1.0f, 0.5f}) order.push_back(t);
+
+    for (const bool smooth : {false, true}) {
+        KeyCursor position, turn, shared;
+        for (const float t : order) {
+            EXPECT_EQ(SampleKeys(positions, t, smooth, position), SampleKeys(positions, t, smooth)) << t;
+            EXPECT_EQ(SampleOrientation(turns, t, smooth, turn), SampleOrientation(turns, t, smooth)) << t;
+            // One cursor handed two lists in turn starts over with each.
+            EXPECT_EQ(SampleKeys(positions, t, smooth, shared), SampleKeys(positions, t, smooth)) << t;
+            EXPECT_EQ(SampleOrientation(turns, 1 - t, smooth, shared), SampleOrientation(turns, 1 - t, smooth)) << t;
+        }
+    }
+}
+
 class AnimationPose : public testing::Test {
 protected:
     Animation& Add(std::vector<std::shared_ptr<const AnimationClip>> clips) {
