@@ -56,13 +56,8 @@ std::string ShotAccount::TimeLeft() const {
 }
 
 void ShotAccount::OnPhysicsStep(float /*stepSeconds*/) {
-    // The scene is searched again only when its structure changed (a bullet made or removed).
-    if (bulletsVersion_ != world_.structureVersion()) {
-        world_.FindObjectsOfType(bullets_, true);
-        bulletsVersion_ = world_.structureVersion();
-    }
-    for (game::AS_Bullet* bullet : bullets_) {
-        if (!bullet->enabled()) continue;  // not launched yet
+    // Launched bullets list themselves (a bullet is made disabled; enabling it launches it).
+    for (game::AS_Bullet* bullet : world_.Enlisted<game::AS_Bullet>()) {
         ReportShot(*bullet);
         ReportHits(*bullet);
     }

@@ -49,8 +49,6 @@ private:
 
     engine::World& world_;
     std::FILE* out_;
-    std::vector<game::AS_Bullet*> bullets_;  // every bullet of the scene, as of bulletsVersion_
-    std::uint64_t bulletsVersion_ = 0;
     // Whole ids (slot and generation): a new bullet may take the slot of one already gone.
     std::set<std::uint64_t> shots_;                           // bullets already reported
     std::set<std::pair<std::uint64_t, std::uint64_t>> hits_;  // (bullet, collider) pairs already reported

@@ -79,8 +79,17 @@ Quat SampleOrientation(const std::vector<OrientationKey>& keys, float time, bool
 }
 
 Quat SampleOrientation(const std::vector<OrientationKey>& keys, float time, bool smooth, KeyCursor& cursor) {
-    if (time <= keys.front().time) return Unit(keys.front().value);
-    if (time >= keys.back().time) return Unit(keys.back().value);
+    // Held ends (a part that keeps still has a single key): the cursor keeps the key normalised.
+    const bool before = time <= keys.front().time;
+    if (before || time >= keys.back().time) {
+        const std::size_t held = before ? 0 : keys.size();
+        if (cursor.keys != keys.data() || cursor.next != held) {
+            cursor.keys = keys.data();
+            cursor.next = held;
+            cursor.from = Unit((before ? keys.front() : keys.back()).value);
+        }
+        return cursor.from;
+    }
     const std::size_t next = NextKey(keys, time, cursor);
     const OrientationKey& a = keys[next - 1];
     const OrientationKey& b = keys[next];

@@ -57,8 +57,8 @@ Vec3 SampleKeys(const std::vector<Keyframe>& keys, float time, bool smooth);
 /// A cursor follows one list (it starts over when handed another), whose keys stay as they are.
 struct KeyCursor {
     const void* keys = nullptr;  // the list followed
-    std::size_t next = 0;        // the last pair is keys[next - 1], keys[next]
-    Quat from{1, 0, 0, 0}, to{1, 0, 0, 0};  // that pair of rotation keys, normalised
+    std::size_t next = 0;        // the last pair is keys[next - 1], keys[next]; 0 and keys.size(): a held end
+    Quat from{1, 0, 0, 0}, to{1, 0, 0, 0};  // that pair of rotation keys (or the held key), normalised
 };
 
 /// SampleKeys and SampleOrientation, the same to the bit, with a cursor.

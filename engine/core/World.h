@@ -147,6 +147,23 @@ public:
     /// another parent. A query's result may be kept while this stays the same.
     std::uint64_t structureVersion() const { return structureVersion_; }
 
+    /// Components that list themselves while they run (Enlist in OnEnable, Delist in OnDisable),
+    /// in the order they were enabled: a scene-wide look-up for code that asks every frame or
+    /// step, without walking the scene. Each class has its own list; only a class's own Enlist
+    /// calls put components in it (a derived class that enlists goes in its own class's list).
+    template <class T>
+    const std::vector<T*>& Enlisted() const {
+        return ListOf<T>().items;
+    }
+    template <class T>
+    void Enlist(T& component) {
+        ListOf<T>().items.push_back(&component);
+    }
+    template <class T>
+    void Delist(T& component) {
+        std::erase(ListOf<T>().items, &component);
+    }
+
     /// Removes at the end of this frame, or after `delaySeconds` of game time.
     void Destroy(GameObject& object, float delaySeconds = 0);
     void Destroy(Component& component, float delaySeconds = 0);
@@ -279,6 +296,24 @@ private:
     Scheduler scheduler_;
     Tweens tweens_;
     std::unique_ptr<Assets> assets_;
+
+    struct EnlistedList {
+        virtual ~EnlistedList() = default;
+    };
+    template <class T>
+    struct EnlistedOf final : EnlistedList {
+        std::vector<T*> items;
+    };
+    template <class T>
+    EnlistedOf<T>& ListOf() const {
+        const TypeId id = TypeIdOf<T>();
+        if (id >= enlisted_.size()) enlisted_.resize(id + 1);
+        std::unique_ptr<EnlistedList>& list = enlisted_[id];
+        if (!list) list = std::make_unique<EnlistedOf<T>>();
+        return static_cast<EnlistedOf<T>&>(*list);
+    }
+    // By class id; before the objects, so it outlives anything they do as they go.
+    mutable std::vector<std::unique_ptr<EnlistedList>> enlisted_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

@@ -3,6 +3,9 @@
 // slides it along walls and steps it over small ledges, then moves the object's transform.
 // Other bodies bump into it as into a kinematic body; triggers see it enter and leave.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/Collider.h"
 
@@ -49,6 +52,8 @@ public:
     bool canJoinRigidbody() const override { return false; }
 
 private:
+    friend class PhysicsSystem;
+
     float radius_ = 0.5f;
     float height_ = 2;
     float slopeLimit_ = 45;
@@ -56,6 +61,10 @@ private:
     float skinWidth_ = 0.01f;
     CollisionFlags flags_;
     Vec3 velocity_{0};
+    // The colliders of the object and its descendants as of the world's structure version
+    // partsVersion_ (the physics system's, for the move's own parts).
+    std::vector<Collider*> parts_;
+    std::uint64_t partsVersion_ = 0;
 };
 
 } // namespace engine

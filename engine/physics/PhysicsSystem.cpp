@@ -277,10 +277,13 @@ CharacterMove PhysicsSystem::Move(CharacterController& controller, const Vec3& d
     }
     Entry& current = EntryOf(*controller.body_);
     // The character's own colliders (hit zones riding its bones) move with it: were they solid
-    // to it, it would push itself along.
-    controller.gameObject().GetComponentsInChildren(parts_);
+    // to it, it would push itself along. They are looked up again only after the scene changed.
+    if (controller.partsVersion_ != world_.structureVersion()) {
+        controller.gameObject().GetComponentsInChildren(controller.parts_);
+        controller.partsVersion_ = world_.structureVersion();
+    }
     own_.clear();
-    for (const Collider* part : parts_)
+    for (const Collider* part : controller.parts_)
         if (part != &controller && part->body_) own_.push_back(part->body_);
     const CharacterMove move = physics_.MoveCharacter(*current.body, displacement, controller.settings(), own_);
     Transform& t = *current.reference;

@@ -99,8 +99,7 @@ private:
     std::vector<PendingEvent> pending_;
     std::vector<Ref<Collider>> staleColliders_;
     std::vector<Ref<Rigidbody>> staleRigidbodies_;
-    // Scratch lists of a character move (kept for their memory).
-    std::vector<Collider*> parts_;
+    // Scratch list of a character move (kept for its memory).
     std::vector<const PhysicsBody*> own_;
 };
 

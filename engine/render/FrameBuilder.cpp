@@ -16,6 +16,7 @@ namespace engine {
 void FrameBuilder::Build(World& world, int width, int height) {
     frame_.Clear();
     cameras_.clear();
+    main_ = nullptr;
     light_ = nullptr;
     pointLights_.clear();
     frame_.width = width;
@@ -27,21 +28,29 @@ void FrameBuilder::Build(World& world, int width, int height) {
     ApplySettings(world);
     ApplyQuality(world);
     FitShadows(world);
-    PickPointLights(world);
+    PickPointLights();
 }
 
-std::size_t FrameBuilder::MainView(const World& world) const {
+void FrameBuilder::AddCamera(const Camera& camera) {
+    cameras_.push_back(&camera);
+    // Cameras come in scene order, each while it draws: the main camera is the first whose
+    // object is tagged "MainCamera" and has it as its first camera (what Camera::Main finds).
+    const GameObject& object = camera.gameObject();
+    if (!main_ && object.CompareTag("MainCamera") && object.GetComponent<Camera>() == &camera) main_ = &camera;
+}
+
+std::size_t FrameBuilder::MainView() const {
     // The main camera while it draws, else the first camera (the bullet camera, a menu's).
-    if (const Camera* main = Camera::Main(world))
+    if (main_)
         for (std::size_t i = 0; i < cameras_.size(); ++i)
-            if (cameras_[i] == main) return i;
+            if (cameras_[i] == main_) return i;
     return 0;
 }
 
-void FrameBuilder::PickPointLights(const World& world) {
+void FrameBuilder::PickPointLights() {
     if (pointLights_.empty() || frame_.cameras.empty()) return;
     // Nearest the line of sight, out to 150 m: the lamps the player looks at, near or far.
-    const CameraView& view = frame_.cameras[MainView(world)];
+    const CameraView& view = frame_.cameras[MainView()];
     const Vec3 eye = view.position;
     const Vec3 ahead = math::Normalized(Vec3{view.view[0][2], view.view[1][2], view.view[2][2]});  // the view's +Z
     constexpr float kSight = 150;
@@ -70,7 +79,7 @@ void FrameBuilder::FitShadows(const World& world) {
     const int mapSize = quality ? quality->shadowMapSize() : QualitySettings::Table().back().shadowMapSize;
     if (mapSize <= 0) return;
     // The map covers what the player looks at.
-    const CameraView& view = frame_.cameras[MainView(world)];
+    const CameraView& view = frame_.cameras[MainView()];
     frame_.shadow = FitShadow(view, frame_.light.direction, light_->shadowDistance, mapSize);
     // A view that only sways keeps its box, and with it the map's still part.
     if (ShadowHolds(keptShadow_, frame_.shadow)) frame_.shadow.lightViewProjection = keptShadow_.lightViewProjection;

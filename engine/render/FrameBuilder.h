@@ -28,6 +28,8 @@ public:
     RenderFrame& frame() { return frame_; }
     /// The cameras of the last frame, in drawing order (same order as frame().cameras).
     const std::vector<const Camera*>& cameras() const { return cameras_; }
+    /// The camera the player looked through in the last frame (what Camera::Main gave then), or nullptr.
+    const Camera* mainCamera() const { return main_; }
 
     // ---- For Renderable::Collect ------------------------------------------------------------
     /// Game seconds of this frame (trails and particles advance by it).
@@ -35,7 +37,7 @@ public:
     /// Game seconds since the world started.
     double gameTime() const { return gameTime_; }
 
-    void AddCamera(const Camera& camera) { cameras_.push_back(&camera); }
+    void AddCamera(const Camera& camera);
     /// The first directional light added lights the frame; later ones are ignored. Point
     /// lights are gathered, and the nearest the main camera's view kept.
     void AddLight(const Light& light);
@@ -59,13 +61,15 @@ private:
     void ApplyQuality(const World& world);
     void FitShadows(const World& world);
     /// The index in frame().cameras of the camera the player looks through.
-    std::size_t MainView(const World& world) const;
-    void PickPointLights(const World& world);
+    std::size_t MainView() const;
+    void PickPointLights();
 
     RenderFrame frame_;
     /// The last frame's shadow box, kept while it still holds the view (see ShadowHolds).
     ShadowSettings keptShadow_;
     std::vector<const Camera*> cameras_;
+    /// Camera::Main's answer, found among the cameras as they are added (no second scene walk).
+    const Camera* main_ = nullptr;
     const Light* light_ = nullptr;
     std::vector<const Light*> pointLights_;
     struct Candidate {

@@ -257,7 +257,10 @@ void AS_Bullet::ReleaseFollowCamera() {
     if (rifle && rifle->followCam) rifle->followCam->transform().SetParent(nullptr, true);
 }
 
+void AS_Bullet::OnEnable() { world().Enlist(*this); }
+
 void AS_Bullet::OnDisable() {
+    world().Delist(*this);
     // A removal takes the whole hierarchy under the bullet: the follow camera riding it must get
     // off before that hierarchy is collected (OnDisable comes first).
     Gun* rifle = Gun::instance.get();

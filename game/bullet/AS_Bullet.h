@@ -111,6 +111,8 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    /// A launched bullet is listed in the world (World::Enlisted<AS_Bullet>) until it is disabled.
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 

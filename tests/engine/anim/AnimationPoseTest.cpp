@@ -66,9 +66,13 @@ TEST(KeyCursor, SamplesExactlyAsThePlainSearch) {
     for (float t = 0; t < 1; t += 0.37f) order.push_back(t);              // starting over, in strides
     for (float t : {0.95f, 0.1f, 0.25f, 0.7f, 0.69f, 0.7f, 0.4f, 0.4f, 0.05f, 1.0f, 0.5f}) order.push_back(t);
 
+    const Quat still = math::Euler(10, 20, 30) * 3.0f;
+    const std::vector<OrientationKey> held{{0.3f, Vec4(still.x, still.y, still.z, still.w)}};  // a part kept still
+
     for (const bool smooth : {false, true}) {
-        KeyCursor position, turn, shared;
+        KeyCursor position, turn, shared, hold;
         for (const float t : order) {
+            EXPECT_EQ(SampleOrientation(held, t, smooth, hold), SampleOrientation(held, t, smooth)) << t;
             EXPECT_EQ(SampleKeys(positions, t, smooth, position), SampleKeys(positions, t, smooth)) << t;
             EXPECT_EQ(SampleOrientation(turns, t, smooth, turn), SampleOrientation(turns, t, smooth)) << t;
             // One cursor handed two lists in turn starts over with each.

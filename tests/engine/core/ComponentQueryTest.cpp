@@ -85,4 +85,47 @@ TEST(ComponentQuery, AClassFindsItselfAndWhatDerivesFromItHoweverItWasMade) {
     EXPECT_EQ(o.GetComponentsInChildren<Weapon>(), (std::vector<Weapon*>{static_cast<Weapon*>(&pistol), &aimed, &spare}));
 }
 
+// Components that list themselves while they run (World::Enlisted): the lists follow enabling,
+// disabling, (de)activation and removal, in the order the components were enabled.
+struct Beacon : engine::Behaviour {
+    void OnEnable() override { world().Enlist(*this); }
+    void OnDisable() override { world().Delist(*this); }
+};
+struct Flare : Beacon {};  // enlisted by its base: in the base's list
+struct Buoy : engine::Behaviour {
+    void OnEnable() override { world().Enlist(*this); }
+    void OnDisable() override { world().Delist(*this); }
+};
+
+TEST(EnlistedComponents, FollowWhatRunsInTheOrderItWasEnabled) {
+    engine::World world, other;
+    GameObject& boat = world.CreateObject("Boat");
+    Beacon& a = boat.AddComponent<Beacon>();
+    Beacon& b = world.CreateObject("Mast", &boat.transform()).AddComponent<Beacon>();
+    Flare& c = world.CreateObject("Shore").AddComponent<Flare>();
+    Buoy& buoy = world.CreateObject("Bay").AddComponent<Buoy>();
+    GameObject& laterObject = world.CreateObject("Later");
+    laterObject.SetActive(false);
+    Beacon& later = laterObject.AddComponent<Beacon>();  // not running yet
+    Beacon& elsewhere = other.CreateObject("Elsewhere").AddComponent<Beacon>();
+
+    using Beacons = std::vector<Beacon*>;
+    EXPECT_EQ(world.Enlisted<Beacon>(), (Beacons{&a, &b, &c}));
+    EXPECT_EQ(world.Enlisted<Buoy>(), (std::vector<Buoy*>{&buoy}));
+    EXPECT_TRUE(world.Enlisted<Flare>().empty()) << "only a class's own Enlist calls fill its list";
+    EXPECT_EQ(other.Enlisted<Beacon>(), (Beacons{&elsewhere})) << "each world has its own lists";
+
+    b.SetEnabled(false);
+    EXPECT_EQ(world.Enlisted<Beacon>(), (Beacons{&a, &c}));
+    b.SetEnabled(true);
+    laterObject.SetActive(true);
+    EXPECT_EQ(world.Enlisted<Beacon>(), (Beacons{&a, &c, &b, &later})) << "enabled again: at the end";
+    boat.SetActive(false);  // takes its child along
+    EXPECT_EQ(world.Enlisted<Beacon>(), (Beacons{&c, &later}));
+    world.Destroy(c.gameObject());
+    EXPECT_EQ(world.Enlisted<Beacon>(), (Beacons{&c, &later})) << "listed until the removal at the frame's end";
+    world.Tick(0.02);
+    EXPECT_EQ(world.Enlisted<Beacon>(), (Beacons{&later}));
+}
+
 } // namespace

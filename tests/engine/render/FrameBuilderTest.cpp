@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "tests/InstalledWorld.h"
@@ -60,6 +61,42 @@ TEST_F(FrameFixture, OnlyEnabledCamerasOnActiveObjectsDrawInDepthOrder) {
     hidden.gameObject().SetActive(true);
     Build();
     EXPECT_EQ(builder.cameras(), (std::vector<const Camera*>{&follow, &gun, &hidden}));
+}
+
+// The frame finds the main camera among the cameras it collects: it must be Camera::Main's
+// answer (the first object in scene order tagged "MainCamera" whose first camera draws).
+TEST_F(FrameFixture, TheMainCameraIsCameraMainsAnswer) {
+    MakeCamera("Menu", 0);  // untagged, first in the scene
+    GameObject& decoy = world.CreateObject("Decoy");
+    decoy.SetTag("MainCamera");
+    Camera& decoyFirst = decoy.AddComponent<Camera>();
+    decoyFirst.SetEnabled(false);
+    decoy.AddComponent<Camera>();  // draws, but is not the object's first camera
+    GameObject& rig = world.CreateObject("Rig");
+    GameObject& eyeObject = world.CreateObject("Eye", &rig.transform());
+    eyeObject.SetTag("MainCamera");
+    Camera& eye = eyeObject.AddComponent<Camera>();
+    Camera& later = MakeCamera("Later", -1);  // drawn first, found after the others
+    later.gameObject().SetTag("MainCamera");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const Camera* main;
+    };
+    const std::vector<Step> steps{
+        {"a child camera in scene order", [] {}, &eye},
+        {"its parent hidden", [&] { rig.SetActive(false); }, &later},
+        {"an object's first camera drawing again", [&] { decoyFirst.SetEnabled(true); }, &decoyFirst},
+        {"that object untagged, the parent shown", [&] { decoy.SetTag("Untagged"); rig.SetActive(true); }, &eye},
+        {"no tagged camera drawing", [&] { eye.SetEnabled(false); later.SetEnabled(false); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Build();
+        EXPECT_EQ(builder.mainCamera(), step.main) << step.what;
+        EXPECT_EQ(builder.mainCamera(), Camera::Main(world)) << step.what;
+    }
 }
 
 TEST_F(FrameFixture, CameraViewFollowsItsFields) {
