@@ -22,6 +22,8 @@
 #include "game/damage/HitDamageZone.h"
 #include "game/damage/ScoreManager.h"
 #include "game/damage/Hit_Civilian.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/level/EnvironmentChoice.h"
 #include "game/level/Game_Controller.h"
 #include "game/level/OpeningFlight.h"
 #include "game/level/Timer.h"
@@ -327,6 +329,38 @@ TEST_F(GamePlayScene, TheModesSetUpAndTheOpeningsHelicopterGoWithTheLevelInPlay)
         EXPECT_TRUE(flight->posts[i]->IsChildOf(controller.all_Levels[i]->transform())) << "helicopter post " << i;
     // Slot 0 opens with helicopter 12, over level 15.
     EXPECT_EQ(controller.helycopter[12]->transform().position(), flight->posts[15]->position());
+}
+
+TEST_F(GamePlayScene, WinterPutsSnowOnEveryLevelsGroundAndRoofs) {
+    // The winter table meets every level's own materials: each level in turn gets the scene's
+    // swaps, and then whatever the player walks or looks out over (flat surfaces at least 4 m
+    // across at street level, water apart) is snow, and every roof is a snowy roof.
+    host.store().SetInt("Environment", game::EnvironmentChoice::kSnow);
+    host.Frame();
+    engine::World& world = host.world();
+    game::Game_Controller& controller = *game::Game_Controller::instance;
+    auto* table = world.FindObjectOfType<game::EnvironmentChoice>();
+    ASSERT_NE(table, nullptr);
+    for (int level = 0; level < 30; ++level) {
+        controller.tempLevel = level;
+        controller.gameObject().AddComponent<game::EnvironmentChoice>().snow = table->snow;
+        host.Frame();
+        for (engine::MeshRenderer* renderer : controller.all_Levels[level]->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            const engine::GameObject& object = renderer->gameObject();
+            const std::string name = renderer->material ? renderer->material->name : "(none)";
+            const std::string where = engine::PathOf(object) + " (" + name + ")";
+            if (object.name() == "Roof") {
+                EXPECT_EQ(name, "Env_RoofSnow") << where;
+                continue;
+            }
+            if (renderer->shape != engine::PrimitiveShape::Box || name == "Env_Water") continue;
+            const engine::Vec3 size = renderer->size * object.transform().lossyScale();
+            const bool flat = size.y <= 1 && size.x >= 4 && size.z >= 4;
+            if (flat && object.transform().position().y < 1) {
+                EXPECT_EQ(name, "Env_Snow") << where;
+            }
+        }
+    }
 }
 
 } // namespace
