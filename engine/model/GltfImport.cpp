@@ -12,6 +12,7 @@
 
 #include "engine/anim/NamedEnum.h"
 #include "engine/core/Fields.h"
+#include "engine/model/KeyReduction.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine::model {
@@ -466,14 +467,14 @@ private:
                 if (path == "translation") {
                     for (std::size_t k = 0; k < track.times.size(); ++k)
                         curve.position.push_back({track.times[k], Point(&track.values[k * 3])});
-                    Reduce(curve.position);
+                    ReduceKeys(curve.position);
                 } else {
                     for (std::size_t k = 0; k < track.times.size(); ++k) {
                         const float* v = &track.values[k * 4];
                         const Quat q = Rotation(v[0], v[1], v[2], v[3]);
                         curve.orientation.push_back({track.times[k], Vec4(q.x, q.y, q.z, q.w)});
                     }
-                    Reduce(curve.orientation);
+                    ReduceKeys(curve.orientation);
                 }
             }
             for (auto& [node, curve] : curves) {
@@ -507,43 +508,6 @@ private:
         } catch (const FieldError& e) {
             Fail(fmt::format("{}: extras: {}", what, e.what()));
         }
-    }
-
-    // Drops keys that the blend between their neighbours gives anyway (the exporter writes one
-    // a frame), and a constant curve down to one key.
-    static bool Same(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; }
-    static bool Same(const Vec4& a, const Vec4& b) { return std::fabs(glm::dot(a, b)) > 1 - 1e-7f; }
-    static Vec3 Between(const Vec3& a, const Vec3& b, float u) { return a + (b - a) * u; }
-    static Vec4 Between(const Vec4& a, const Vec4& b, float u) {
-        const Quat q = math::Nlerp(Quat(a.w, a.x, a.y, a.z), Quat(b.w, b.x, b.y, b.z), u);
-        const Vec4 v(q.x, q.y, q.z, q.w);
-        return glm::dot(v, a) < 0 ? -v : v;
-    }
-    template <class Key>
-    static void Reduce(std::vector<Key>& keys) {
-        if (keys.size() < 2) return;
-        std::vector<Key> kept{keys.front()};
-        std::size_t anchor = 0;  // index in `keys` of kept.back()
-        // Key k goes when every key from the anchor up to it lies on the blend from the anchor
-        // to the key after it.
-        auto onBlend = [&](std::size_t end) {
-            const Key& a = keys[anchor];
-            const Key& c = keys[end];
-            const float span = c.time - a.time;
-            for (std::size_t j = anchor + 1; j < end; ++j) {
-                if (!(span > 0) || keys[j].time == a.time || keys[j].time == c.time) return false;
-                if (!Same(Between(a.value, c.value, (keys[j].time - a.time) / span), keys[j].value)) return false;
-            }
-            return true;
-        };
-        for (std::size_t k = 1; k + 1 < keys.size(); ++k) {
-            if (onBlend(k + 1)) continue;
-            kept.push_back(keys[k]);
-            anchor = k;
-        }
-        kept.push_back(keys.back());
-        if (kept.size() == 2 && Same(kept[0].value, kept[1].value)) kept.pop_back();
-        keys = std::move(kept);
     }
 
     const tinygltf::Model& g_;
