@@ -14,4 +14,11 @@ namespace engine::model {
 void ReduceKeys(std::vector<Keyframe>& keys);
 void ReduceKeys(std::vector<OrientationKey>& keys);
 
+namespace detail {
+/// The same, checking one key at a time: what builds without four-lane arithmetic (the browser's)
+/// run; ReduceKeys checks four keys at a time where it can, with the same answers.
+void ReduceKeysOneByOne(std::vector<Keyframe>& keys);
+void ReduceKeysOneByOne(std::vector<OrientationKey>& keys);
+} // namespace detail
+
 } // namespace engine::model

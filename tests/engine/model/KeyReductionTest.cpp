@@ -57,6 +57,14 @@ void ExpectSameKeys(const std::vector<Key>& got, const std::vector<Key>& want, i
     }
 }
 
+// The reduction itself checks four keys at a time where the processor can; builds without that
+// (the browser's) check one by one: both must give the plain form's keys.
+template <class Key>
+std::vector<Key> Reduced(std::vector<Key> keys, void (*reduce)(std::vector<Key>&)) {
+    reduce(keys);
+    return keys;
+}
+
 // Tracks of 60 keys a second made of stretches: still, moving steadily, drifting by about the
 // tolerance (half the keys kept, half dropped), noisy, with repeated times (steps), and rotations
 // that change hemisphere between keys.
@@ -75,7 +83,7 @@ TEST(KeyReduction, KeepsExactlyThePlainReductionsKeys) {
             const Quat spin = glm::normalize(Quat(1, unit(random) * 0.01f, unit(random) * 0.01f, unit(random) * 0.01f));
             for (int k = 0; k < 12; ++k) {
                 if (!(kind == 4 && k % 3 == 0)) time += 1.0f / 60;  // kind 4 repeats some times
-                if (kind == 1 || kind == 4) {
+                if (kind == 1 || (kind == 4 && stretch % 2)) {  // repeated times, moving or still
                     p += velocity;
                     q = glm::normalize(spin * q);
                 } else if (kind == 2) {
@@ -90,12 +98,10 @@ TEST(KeyReduction, KeepsExactlyThePlainReductionsKeys) {
                 turns.push_back({time, Vec4(stored.x, stored.y, stored.z, stored.w)});
             }
         }
-        std::vector<Keyframe> reducedPositions = positions;
-        std::vector<OrientationKey> reducedTurns = turns;
-        ReduceKeys(reducedPositions);
-        ReduceKeys(reducedTurns);
-        ExpectSameKeys(reducedPositions, PlainReduce(positions), track);
-        ExpectSameKeys(reducedTurns, PlainReduce(turns), track);
+        ExpectSameKeys(Reduced(positions, ReduceKeys), PlainReduce(positions), track);
+        ExpectSameKeys(Reduced(turns, ReduceKeys), PlainReduce(turns), track);
+        ExpectSameKeys(Reduced(positions, detail::ReduceKeysOneByOne), PlainReduce(positions), track);
+        ExpectSameKeys(Reduced(turns, detail::ReduceKeysOneByOne), PlainReduce(turns), track);
     }
 }
 
@@ -106,9 +112,8 @@ TEST(KeyReduction, DropsAKeyExactlyWithinThePositionTolerance) {
     for (int i = 0; i < 300; ++i) x = std::nextafter(x, 0.0f);
     for (int i = 0; i < 600; ++i, x = std::nextafter(x, 1.0f)) {
         const std::vector<Keyframe> keys{{0, Vec3{0}}, {0.5f, Vec3{x, 0, 0}}, {1, Vec3{0}}};
-        std::vector<Keyframe> reduced = keys;
-        ReduceKeys(reduced);
-        ExpectSameKeys(reduced, PlainReduce(keys), i);
+        ExpectSameKeys(Reduced(keys, ReduceKeys), PlainReduce(keys), i);
+        ExpectSameKeys(Reduced(keys, detail::ReduceKeysOneByOne), PlainReduce(keys), i);
     }
 }
 
