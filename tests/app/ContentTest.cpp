@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/Enemy.h"
+#include "game/bullet/camRAy.h"
 #include "game/damage/DamageCharacter.h"
 #include "game/damage/DamageManager.h"
 #include "game/damage/HitDamageZone.h"
@@ -359,6 +360,26 @@ TEST_F(GamePlayScene, WinterPutsSnowOnEveryLevelsGroundAndRoofs) {
             if (flat && object.transform().position().y < 1) {
                 EXPECT_EQ(name, "Env_Snow") << where;
             }
+        }
+    }
+}
+
+TEST_F(GamePlayScene, TheAimTextsStandBesideTheWireATargetIsAimedAlong) {
+    // Aimed at, a person's head rests on the cross and the body runs down the wire beneath it:
+    // the aim ray's texts stand beside that column (in the scope and out of it), not over the
+    // target the player is about to shoot, on a wide phone, a tablet and a desktop window.
+    const auto* ray = host.world().FindObjectOfType<game::camRAy>();
+    ASSERT_NE(ray, nullptr);
+    for (const engine::Vec2 screen : {engine::Vec2{2532, 1170}, engine::Vec2{1024, 768}, engine::Vec2{1280, 720}}) {
+        const engine::Vec2 cross = screen * 0.5f;
+        const float halfWidth = 0.06f * screen.y;  // a person's shoulders at the scope's strongest step, and more
+        const engine::Rect column{cross.x - halfWidth, cross.y - 0.05f * screen.y, 2 * halfWidth, 0.5f * screen.y};
+        for (const engine::Text* text : {ray->showDistance.get(), ray->BodyDetectiontext.get()}) {
+            ASSERT_NE(text, nullptr);
+            const engine::Rect r = text->rectTransform()->ScreenRect(screen);
+            const bool overlaps = r.x < column.xMax() && column.x < r.xMax() && r.y < column.yMax() && column.y < r.yMax();
+            EXPECT_FALSE(overlaps) << engine::PathOf(text->gameObject()) << " on " << screen.x << "x" << screen.y << " covers ("
+                                   << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
         }
     }
 }
