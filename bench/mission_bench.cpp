@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,10 +75,13 @@ double Mean(const std::vector<double>& times) {
     return times.empty() ? 0 : sum / static_cast<double>(times.size());
 }
 
-double Median(std::vector<double> v) {
+/// The time that `share` of the frames beat (0.5: the median).
+double Quantile(std::vector<double> v, double share) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
 }
+
+double Median(const std::vector<double>& v) { return Quantile(v, 0.5); }
 
 class Bench {
 public:
@@ -147,7 +151,7 @@ public:
             blur.SetEnabled(false);
         }
 
-        std::vector<double> plain, unshadowed, filtered, blurred, scoped;
+        Timings plain, unshadowed, filtered, blurred, scoped;
         engine::QualitySettings& quality = engine::QualitySettings::Of(world);
         for (int r = 0; r < options_.rounds; ++r) {
             Turn(world, screen, plain);
@@ -178,14 +182,21 @@ public:
                    screen.context().description(), screen.context().drawableWidth(), screen.context().drawableHeight(),
                    threads ? threads : "(unset)", engine::QualitySettings::Of(world).current().name);
         fmt::print("  ({} draws, {} triangles in the plain view)\n", plainStats.drawCalls, plainStats.triangles);
-        const double base = Median(plain);
+        const double base = Median(plain.wall);
+        const double baseFast = Quantile(plain.wall, 0.1);
+        const double baseCpu = Median(plain.cpu);
         // The mean as well: the shadow map is drawn on every other frame, so half the frames
-        // carry its cost and a median alone would hide it.
-        auto report = [&](const char* what, const std::vector<double>& times) {
-            const double ms = Median(times);
-            const double mean = Mean(times);
-            fmt::print("  {:<14} median {:6.2f} ms  {:6.1f} fps  x{:.2f} of plain   mean {:6.2f} ms  {:6.1f} fps\n", what, ms,
-                       1000.0 / ms, ms / base, mean, 1000.0 / mean);
+        // carry its cost and a median alone would hide it. On a machine shared with other work,
+        // the fastest tenth and the processor time (all of the process's threads) are disturbed
+        // least by the others.
+        auto report = [&](const char* what, const Timings& times) {
+            const double ms = Median(times.wall);
+            const double mean = Mean(times.wall);
+            const double fast = Quantile(times.wall, 0.1);
+            const double cpu = Median(times.cpu);
+            fmt::print("  {:<14} median {:6.2f} ms  {:6.1f} fps  x{:.2f} of plain   mean {:6.2f} ms  {:6.1f} fps   "
+                       "fastest tenth {:6.2f} ms x{:.2f}   cpu {:6.2f} ms x{:.2f}\n",
+                       what, ms, 1000.0 / ms, ms / base, mean, 1000.0 / mean, fast, fast / baseFast, cpu, cpu / baseCpu);
         };
         report("plain", plain);
         report("no shadows", unshadowed);
@@ -197,18 +208,34 @@ public:
     }
 
 private:
-    static double Frame(engine::World& world, engine::WindowHost& screen) {
+    struct Timings {
+        std::vector<double> wall, cpu;  // ms a frame
+    };
+
+    static double ProcessorMs() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+
+    static double Frame(engine::World& world, engine::WindowHost& screen, Timings* times = nullptr) {
+        const double cpuStart = ProcessorMs();
         const auto start = std::chrono::steady_clock::now();
         world.Tick(kFrameSeconds);
         glFinish();
         screen.context().Present();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (times) {
+            times->wall.push_back(ms);
+            times->cpu.push_back(ProcessorMs() - cpuStart);
+        }
+        return ms;
     }
 
     /// Two frames to settle after a switch, then the measured ones.
-    static void Turn(engine::World& world, engine::WindowHost& screen, std::vector<double>& times) {
+    static void Turn(engine::World& world, engine::WindowHost& screen, Timings& times) {
         for (int i = 0; i < 2; ++i) Frame(world, screen);
-        for (int i = 0; i < kFramesPerTurn; ++i) times.push_back(Frame(world, screen));
+        for (int i = 0; i < kFramesPerTurn; ++i) Frame(world, screen, &times);
     }
 
     Options options_;

@@ -107,8 +107,23 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
     if (!narrow) return R::Failure(narrow.error());
     auto wide = ShaderProgram::Build("wide focus blur", shaders::kEffectVertex, blurBody(BlurTaps::kMaxTaps), header);
     if (!wide) return R::Failure(wide.error());
-    auto composite = ShaderProgram::Build("focus blend", shaders::kEffectVertex, shaders::kFocusCompositeFragment, header);
-    if (!composite) return R::Failure(composite.error());
+    auto tileBlend = ShaderProgram::Build("focus blur tiles", shaders::kEffectVertex, shaders::kFocusTileFragment, header);
+    if (!tileBlend) return R::Failure(tileBlend.error());
+    auto region = ShaderProgram::Build("focus region", shaders::kEffectVertex, shaders::kFocusRegionFragment, header);
+    if (!region) return R::Failure(region.error());
+    for (bool inside : {false, true}) {
+        auto built = ShaderProgram::Build(inside ? "focus blend" : "focus upscale",
+                                          std::string(inside ? "#define INSIDE\n" : "") + shaders::kFocusRegionVertex,
+                                          std::string(inside ? "#define MIXED\n" : "") + shaders::kFocusCompositeFragment, header);
+        if (!built) return R::Failure(built.error());
+        CompositeProgram& c = inside ? effects->inside_ : effects->around_;
+        c.program = std::move(built.value());
+        c.sharp = c.program.Uniform("uSharp");
+        c.blurred = c.program.Uniform("uBlurred");
+        c.uvPerFragment = c.program.Uniform("uUvPerFragment");
+        c.bounds = c.program.Uniform("uBounds");
+        c.region = c.program.Uniform("uRegion");
+    }
     auto filter = ShaderProgram::Build("colour filter", shaders::kEffectVertex,
                                        std::string(shaders::kColorFilterFunction) + shaders::kColorFilterFragment, header);
     if (!filter) return R::Failure(filter.error());
@@ -134,12 +149,16 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
         b.taps = b.program.Uniform("uTaps");
     }
 
-    CompositeProgram& c = effects->composite_;
-    c.program = std::move(composite.value());
-    c.sharp = c.program.Uniform("uSharp");
-    c.blurred = c.program.Uniform("uBlurred");
-    c.uvPerFragment = c.program.Uniform("uUvPerFragment");
-    c.bounds = c.program.Uniform("uBounds");
+    TileProgram& t = effects->tileBlend_;
+    t.program = std::move(tileBlend.value());
+    t.blurred = t.program.Uniform("uBlurred");
+    t.bounds = t.program.Uniform("uBounds");
+
+    RegionProgram& g = effects->region_;
+    g.program = std::move(region.value());
+    g.tiles = g.program.Uniform("uTiles");
+    g.tileBounds = g.program.Uniform("uTileBounds");
+    g.tileToViewport = g.program.Uniform("uTileToViewport");
 
     FilterProgram& f = effects->filter_;
     f.program = std::move(filter.value());
@@ -151,7 +170,9 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
 
 bool ImageEffects::Prepare(int width, int height) {
     const bool blurReady = quarterA_.Resize((width + 3) / 4, (height + 3) / 4, false) &&
-                           quarterB_.Resize((width + 3) / 4, (height + 3) / 4, false);
+                           quarterB_.Resize((width + 3) / 4, (height + 3) / 4, false) &&
+                           tiles_.Resize((width + kTile - 1) / kTile, (height + kTile - 1) / kTile, false) &&
+                           focusRect_.Resize(1, 1, false);
     return scratch_.Resize(width, height, false) && blurReady;
 }
 
@@ -228,17 +249,44 @@ void ImageEffects::Blur(const CameraView& camera, RenderTarget& scene, bool into
         DrawFullViewport();
     }
 
-    // Full size: sharp where in focus, blurred away from it.
-    glUseProgram(composite_.program.id());
-    glUniform1i(composite_.sharp, 0);
-    glUniform1i(composite_.blurred, 1);
-    glUniform2f(composite_.uvPerFragment, 1 / (4 * qw), 1 / (4 * qh));
-    glUniform4fv(composite_.bounds, 1, qBounds);
+    // The least blend of each tile, then the rectangle around those with some pixel in focus.
+    const PixelRect t{r.x / kTile, r.y / kTile, (r.x + r.width + kTile - 1) / kTile - r.x / kTile,
+                      (r.y + r.height + kTile - 1) / kTile - r.y / kTile};
+    glUseProgram(tileBlend_.program.id());
+    glUniform1i(tileBlend_.blurred, 0);
+    glUniform4i(tileBlend_.bounds, q.x, q.y, q.x + q.width - 1, q.y + q.height - 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, tiles_.framebuffer());
+    SetViewport(t);
+    BindTexture(0, quarterA_.colorTexture());
+    DrawFullViewport();
+
+    glUseProgram(region_.program.id());
+    glUniform1i(region_.tiles, 0);
+    glUniform4i(region_.tileBounds, t.x, t.y, t.x + t.width - 1, t.y + t.height - 1);
+    const float vw = static_cast<float>(r.width);
+    const float vh = static_cast<float>(r.height);
+    glUniform4f(region_.tileToViewport, kTile / vw, kTile / vh, -static_cast<float>(r.x) / vw, -static_cast<float>(r.y) / vh);
+    glBindFramebuffer(GL_FRAMEBUFFER, focusRect_.framebuffer());
+    SetViewport({0, 0, 1, 1});
+    BindTexture(0, tiles_.colorTexture());
+    DrawFullViewport();
+
+    // Full size: the upscale alone around the rectangle, the mix with the sharp picture inside.
     glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : scratch_.framebuffer());
     SetViewport(r);
+    BindTexture(2, focusRect_.colorTexture());
     BindTexture(1, quarterA_.colorTexture());
     BindTexture(0, scene.colorTexture());
-    DrawFullViewport();
+    for (const CompositeProgram* c : {&around_, &inside_}) {
+        glUseProgram(c->program.id());
+        glUniform1i(c->sharp, 0);
+        glUniform1i(c->blurred, 1);
+        glUniform1i(c->region, 2);
+        glUniform2f(c->uvPerFragment, 1 / (4 * qw), 1 / (4 * qh));
+        glUniform4fv(c->bounds, 1, qBounds);
+        glDrawArrays(GL_TRIANGLES, 0, c == &around_ ? 4 * 6 : 6);
+    }
+    BindTexture(2, 0);
     if (!intoWindow) Commit(r, scene);
 }
 

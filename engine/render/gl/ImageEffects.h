@@ -85,10 +85,23 @@ private:
     /// With one pair of taps a side (what the usual radii need) and with kMaxTaps.
     BlurProgram narrow_;
     BlurProgram wide_;
+    /// The full-size blend reads the sharp picture only inside the rectangle around the 32 x 32
+    /// tiles that have some pixel in focus, and only upscales the blurred one around it.
+    static constexpr int kTile = 32;
+    struct TileProgram {
+        ShaderProgram program;
+        int blurred, bounds;
+    } tileBlend_;
+    struct RegionProgram {
+        ShaderProgram program;
+        int tiles, tileBounds, tileToViewport;
+    } region_;
     struct CompositeProgram {
         ShaderProgram program;
-        int sharp, blurred, uvPerFragment, bounds;
-    } composite_;
+        int sharp, blurred, uvPerFragment, bounds, region;
+    };
+    CompositeProgram around_;  // away from focus: the upscale alone
+    CompositeProgram inside_;  // the mix
     struct FilterProgram {
         ShaderProgram program;
         int source, tint, adjust;
@@ -96,6 +109,8 @@ private:
     RenderTarget scratch_;   // full size
     RenderTarget quarterA_;  // a quarter of the size each way, for the blur
     RenderTarget quarterB_;
+    RenderTarget tiles_;     // one pixel a tile: the least blend in it
+    RenderTarget focusRect_;  // one pixel: the rectangle that needs the sharp picture
 };
 
 } // namespace engine

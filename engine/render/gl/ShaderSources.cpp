@@ -393,7 +393,85 @@ void main() {
 }
 )";
 
-// Full size: the sharp picture where in focus, the blurred one away from it.
+// For each 32 x 32 tile of the scene, the least blend towards blur among the quarter-size pixels
+// its upscale reads (8 x 8 and the ring around them, kept inside the viewport).
+const char* const kFocusTileFragment = R"(
+uniform sampler2D uBlurred;
+uniform ivec4 uBounds;  // the viewport's first and last quarter-size pixel
+out vec4 fragColor;
+void main() {
+    ivec2 first = ivec2(gl_FragCoord.xy) * 8 - 1;
+    float least = 1.0;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            least = min(least, texelFetch(uBlurred, clamp(first + ivec2(x, y), uBounds.xy, uBounds.zw), 0).a);
+        }
+    }
+    fragColor = vec4(least);
+}
+)";
+
+// One pixel: the rectangle around the tiles that need the sharp picture (a blend below 1), as
+// left, bottom, right, top fractions of the viewport rounded outwards to what 8 bits hold; an
+// empty one (left past right) when none does.
+const char* const kFocusRegionFragment = R"(
+uniform sampler2D uTiles;
+uniform ivec4 uTileBounds;     // the viewport's first and last tile
+uniform vec4 uTileToViewport;  // xy: a tile's size, zw: where tile 0 starts, in viewport fractions
+out vec4 fragColor;
+void main() {
+    ivec2 low = uTileBounds.zw + 1;
+    ivec2 high = uTileBounds.xy;
+    for (int y = uTileBounds.y; y <= uTileBounds.w; ++y) {
+        for (int x = uTileBounds.x; x <= uTileBounds.z; ++x) {
+            if (texelFetch(uTiles, ivec2(x, y), 0).r < 1.0) {
+                low = min(low, ivec2(x, y));
+                high = max(high, ivec2(x, y) + 1);
+            }
+        }
+    }
+    vec2 from = clamp(vec2(low) * uTileToViewport.xy + uTileToViewport.zw, 0.0, 1.0);
+    vec2 to = clamp(vec2(high) * uTileToViewport.xy + uTileToViewport.zw, 0.0, 1.0);
+    fragColor = high.x > low.x ? vec4(floor(from * 255.0) / 255.0, ceil(to * 255.0) / 255.0) : vec4(1.0, 1.0, 0.0, 0.0);
+}
+)";
+
+// The two parts of the full-size blend, from that rectangle: with INSIDE the rectangle (two
+// triangles), without it the viewport around it (four bands of two triangles each, or the whole
+// viewport as one triangle when the rectangle is empty). Unused corners meet in a point and draw
+// nothing.
+const char* const kFocusRegionVertex = R"(
+uniform sampler2D uRegion;
+void main() {
+    const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
+    vec4 rect = texelFetch(uRegion, ivec2(0), 0);
+    bool empty = rect.z <= rect.x || rect.w <= rect.y;
+    int band = gl_VertexID / 6;
+    int c = kCorners[gl_VertexID - band * 6];
+    vec2 corner = vec2(float(c & 1), float(c >> 1));
+    vec4 box = vec4(0.0);  // left, bottom, right, top
+#ifdef INSIDE
+    if (!empty) box = rect;
+#else
+    if (empty) {
+        if (gl_VertexID < 3) box = vec4(0.0, 0.0, 2.0, 2.0);
+        corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 0.5;
+    } else if (band == 0) {
+        box = vec4(0.0, 0.0, 1.0, rect.y);
+    } else if (band == 1) {
+        box = vec4(0.0, rect.w, 1.0, 1.0);
+    } else if (band == 2) {
+        box = vec4(0.0, rect.y, rect.x, rect.w);
+    } else {
+        box = vec4(rect.z, rect.y, 1.0, rect.w);
+    }
+#endif
+    gl_Position = vec4(mix(box.xy, box.zw, corner) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Full size: away from focus the blurred picture, upscaled; with MIXED (where some pixel is in
+// focus) a mix of the sharp picture and the blurred one by the blend.
 const char* const kFocusCompositeFragment = R"(
 uniform sampler2D uSharp;
 uniform sampler2D uBlurred;
@@ -402,10 +480,11 @@ uniform vec4 uBounds;         // the viewport in the blurred picture, half a pix
 out vec4 fragColor;
 void main() {
     vec4 blurred = texture(uBlurred, clamp(gl_FragCoord.xy * uUvPerFragment, uBounds.xy, uBounds.zw));
-    vec3 color = blurred.rgb;
-    // Most of a blurred view lies wholly away from focus and needs no sharp pixel.
-    if (blurred.a < 1.0) color = mix(texelFetch(uSharp, ivec2(gl_FragCoord.xy), 0).rgb, color, blurred.a);
-    fragColor = vec4(color, 1.0);
+#ifdef MIXED
+    fragColor = vec4(mix(texelFetch(uSharp, ivec2(gl_FragCoord.xy), 0).rgb, blurred.rgb, blurred.a), 1.0);
+#else
+    fragColor = vec4(blurred.rgb, 1.0);
+#endif
 }
 )";
 

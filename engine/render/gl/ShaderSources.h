@@ -37,8 +37,14 @@ extern const char* const kFocusReduceFragment;
 /// One direction of the focus blur at quarter size, in PAIRS (a #define) pairs of bilinear taps a
 /// side and a centre tap; alpha carried on.
 extern const char* const kFocusBlurFragment;
-/// Full resolution: the sharp picture where in focus, the blurred one away from it (by the blend
-/// in the blurred picture's alpha).
+/// The least blend towards blur in each 32 x 32 tile of the scene.
+extern const char* const kFocusTileFragment;
+/// One pixel: the rectangle around the tiles that need the sharp picture.
+extern const char* const kFocusRegionFragment;
+/// That rectangle (INSIDE, a #define) or the viewport around it, as triangles.
+extern const char* const kFocusRegionVertex;
+/// Full resolution: the blurred picture upscaled or, with MIXED (a #define), mixed with the sharp
+/// one by the blend in the blurred picture's alpha.
 extern const char* const kFocusCompositeFragment;
 
 } // namespace engine::shaders

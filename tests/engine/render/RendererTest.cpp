@@ -574,6 +574,55 @@ TEST_F(RendererTest, FocusBlurSpreadsAnEdgeByItsRadiusWithoutMovingIt) {
     }
 }
 
+TEST_F(RendererTest, FocusBlurKeepsWhatIsInFocusSharpAndSmoothsTheRest) {
+    // A red/yellow checked board in focus, up and to the left, before a blue/cyan checked wall
+    // far out of focus: the board keeps every pixel of the sharp picture, the wall's checks melt.
+    const auto checks = [](int size, Color a, Color b) {
+        auto texture = std::make_shared<engine::Texture>(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) texture->Set(x, y, (x + y) % 2 ? a : b);
+        return texture;
+    };
+    Material board = Solid(Color::White());
+    board.texture = checks(8, Color::Red(), Color{1, 1, 0, 1});
+    Material wall = Solid(Color::White());
+    wall.texture = checks(64, Color{0, 0, 1, 1}, Color{0, 1, 1, 1});
+    frame_.light.enabled = false;
+    frame_.ambient = Color::White();
+    frame_.cameras.push_back(Camera());
+    frame_.meshes = {Box(board, {-1, 1.3f, 5}, {1.5f, 1.5f, 0.2f}), Box(wall, {0, 0, 30}, {60, 60, 0.2f})};
+    const engine::Texture sharp = DrawAndCapture();
+    frame_.cameras[0].focusBlur = {true, 5, 2, 8};
+    const engine::Texture blurred = DrawAndCapture();
+
+    // Pixels whose whole neighbourhood (`reach` pixels each way) lies on the board, or on the wall.
+    const auto all = [&](int x, int y, int reach, bool onBoard) {
+        for (int v = y - reach; v <= y + reach; ++v)
+            for (int u = x - reach; u <= x + reach; ++u) {
+                if (u < 0 || v < 0 || u >= frame_.width || v >= frame_.height) return false;
+                const Rgb p = PixelAt(sharp, u, v);
+                if ((onBoard ? p.r > 200 && p.b < 50 : p.b > 200 && p.r < 50) == false) return false;
+            }
+        return true;
+    };
+    int boardPixels = 0, wallPixels = 0;
+    for (int y = 0; y < frame_.height; ++y) {
+        for (int x = 0; x < frame_.width; ++x) {
+            const Rgb was = PixelAt(sharp, x, y), now = PixelAt(blurred, x, y);
+            if (all(x, y, 8, true)) {
+                ++boardPixels;
+                ASSERT_TRUE(std::abs(now.r - was.r) <= 1 && std::abs(now.g - was.g) <= 1 && std::abs(now.b - was.b) <= 1)
+                    << "in focus at " << x << ", " << y << ": " << now << " was " << was;
+            } else if (all(x, y, 12, false)) {
+                ++wallPixels;
+                ASSERT_NEAR(now.g, 128, 40) << "out of focus at " << x << ", " << y << ": " << now << " was " << was;
+            }
+        }
+    }
+    EXPECT_GT(boardPixels, 100);
+    EXPECT_GT(wallPixels, 1000);
+}
+
 TEST_F(RendererTest, LinesAndParticlesShow) {
     Material white = Solid(Color::White());
     frame_.cameras.push_back(Camera());
