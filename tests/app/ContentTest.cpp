@@ -384,5 +384,33 @@ TEST_F(GamePlayScene, TheAimTextsStandBesideTheWireATargetIsAimedAlong) {
     }
 }
 
+TEST_F(GamePlayScene, TheTimeUpNoticeShowsOverTheFailedPanelAndBeneathTheLoadingScreen) {
+    // Time-up shows the notice and then the failed panel: the panel's dimming must not grey the
+    // notice out, and a restart's loading screen still covers it.
+    engine::World& world = host.world();
+    host.Frame();
+    game::GamePlay_UI_Handler* screen = game::GamePlay_UI_Handler::instance.get();
+    game::Timer* timer = game::Timer::timemanager.get();
+    ASSERT_TRUE(screen && timer && timer->Timeup);
+    for (engine::GameObject* shown : {timer->Timeup.get(), screen->failedPanel.get(), screen->loadingPanel.get()})
+        shown->SetActive(true);
+    host.Frame();
+    const std::vector<engine::Graphic*>& order = engine::UiSystem::Of(world).GraphicsInDrawOrder();
+    const auto at = [&](const engine::Graphic* g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+    const auto* notice = timer->Timeup->GetComponent<engine::Text>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_LT(at(notice), static_cast<std::ptrdiff_t>(order.size())) << "the notice is drawn";
+    int panelGraphics = 0;
+    for (const engine::Graphic* g : order) {
+        if (g->transform().IsChildOf(screen->failedPanel->transform())) {
+            ++panelGraphics;
+            EXPECT_LT(at(g), at(notice)) << engine::PathOf(g->gameObject()) << " is drawn over the time-up notice";
+        } else if (g->transform().IsChildOf(screen->loadingPanel->transform())) {
+            EXPECT_GT(at(g), at(notice)) << engine::PathOf(g->gameObject()) << " lets the notice show through";
+        }
+    }
+    EXPECT_GE(panelGraphics, 3) << "the panel's dimming, heading and buttons";
+}
+
 } // namespace
 } // namespace app
