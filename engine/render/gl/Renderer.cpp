@@ -82,7 +82,7 @@ Result<ShaderProgram> Renderer::BuildMeshProgram(bool skinned, int variant, std:
                                std::pair{kFogged, "FOGGED"}})
         if (variant & bit) defines += fmt::format("#define {}\n", define);
     const std::string name = fmt::format("{} (variant {})", skinned ? "skinned mesh" : "mesh", variant);
-    return ShaderProgram::Build(name, defines + (skinned ? shaders::kSkinnedMeshVertex : shaders::kMeshVertex),
+    return ShaderProgram::Build(name, defines + shaders::kMeshVertexSurface + (skinned ? shaders::kSkinnedMeshVertex : shaders::kMeshVertex),
                                 defines + shaders::kColorFilterFunction + shaders::kMeshFragment, header);
 }
 

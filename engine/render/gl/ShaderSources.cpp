@@ -8,13 +8,15 @@ namespace engine::shaders {
 // fog shows on it) and FILTERED (the camera filters as it draws). The sun's diffuse term is worked out per vertex: the light is
 // one direction, so a flat face gets the same value at every corner and a curved one blends
 // smoothly between them. Fog, shadows and lamps stay per pixel (they change across a face).
-const char* const kMeshVertex = R"(
+//
+// What the rigid and the skinned mesh vertex stages share: the attributes, the outputs, and
+// Surface(), which fills the outputs from the vertex's place and unit normal in the world. Put
+// before either of them.
+const char* const kMeshVertexSurface = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
 out vec3 vAway;
@@ -30,9 +32,7 @@ out vec3 vShadow;
 #ifdef LAMPS
 out vec3 vNormal;
 #endif
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 normal = normalize(uNormalMatrix * aNormal);
+void Surface(vec4 world, vec3 normal) {
     vAway = world.xyz - uCameraPosition;
     vDiffuse = max(dot(normal, uToLight), 0.0);
 #if defined(TEXTURED) || defined(GLOW_MAPPED)
@@ -48,29 +48,18 @@ void main() {
 }
 )";
 
+const char* const kMeshVertex = R"(
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+void main() {
+    Surface(uModel * vec4(aPosition, 1.0), normalize(uNormalMatrix * aNormal));
+}
+)";
+
 const char* const kSkinnedMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 layout(location = 3) in uvec4 aJoints;
 layout(location = 4) in vec4 aWeights;
-uniform mat4 uViewProjection;
 uniform vec4 uJoints[192];  // 64 bones x 3 rows
-uniform vec3 uToLight;
-uniform vec3 uCameraPosition;
-out vec3 vAway;
-out float vDiffuse;
-#if defined(TEXTURED) || defined(GLOW_MAPPED)
-out vec2 vUv;
-#endif
-#ifdef SHADOWED
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
-out vec3 vShadow;
-#endif
-#ifdef LAMPS
-out vec3 vNormal;
-#endif
 mat4 Joint(uint i) {
     int r = int(i) * 3;
     return transpose(mat4(uJoints[r], uJoints[r + 1], uJoints[r + 2], vec4(0.0, 0.0, 0.0, 1.0)));
@@ -78,20 +67,7 @@ mat4 Joint(uint i) {
 void main() {
     mat4 skin = Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y +
                 Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
-    vec4 world = skin * vec4(aPosition, 1.0);
-    vec3 normal = normalize(mat3(skin) * aNormal);
-    vAway = world.xyz - uCameraPosition;
-    vDiffuse = max(dot(normal, uToLight), 0.0);
-#if defined(TEXTURED) || defined(GLOW_MAPPED)
-    vUv = aUv;
-#endif
-#ifdef SHADOWED
-    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0)).xyz;
-#endif
-#ifdef LAMPS
-    vNormal = normal;
-#endif
-    gl_Position = uViewProjection * world;
+    Surface(skin * vec4(aPosition, 1.0), normalize(mat3(skin) * aNormal));
 }
 )";
 

@@ -6,6 +6,9 @@ namespace engine::shaders {
 /// Lit, fogged surfaces: base colour x texture, one directional light with its shadow, street
 /// lamps, ambient, emission; built in variants by #define (TEXTURED, GLOW_MAPPED, SHADOWED, LAMPS,
 /// FOGGED, FILTERED), each leaving out what its draws do not need.
+/// The vertex stage comes as kMeshVertexSurface (what both kinds share) followed by kMeshVertex
+/// or kSkinnedMeshVertex.
+extern const char* const kMeshVertexSurface;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 /// The same surfaces on skinned meshes: each vertex moved by up to four bones of the palette
