@@ -80,6 +80,9 @@ bool UiSystem::PointerDown(int pointerId, const Vec2& position) {
     Selectable* control = ControlOf(*hit);
     if (control && !control->IsInteractable()) control = nullptr;
     presses_.push_back({pointerId, control, position});
+    // A pressed control takes the keys' focus, so the frame shows what the finger or mouse last
+    // worked and Enter does that again; a panel its click opens may still give the focus on.
+    if (control && control->navigable) focus_ = control;
     if (control) control->OnPointerDown({pointerId, position, position});
     return true;
 }

@@ -123,4 +123,21 @@ TEST_F(UiFocus, ArrowsAlongAFocusedSlidersAxisStepItsValueAndAcrossItMoveTheFocu
     EXPECT_EQ(look.value(), 25);
 }
 
+TEST_F(UiFocus, APressGivesTheFocusToTheControlItWorkedUnlessItsClickGivesItOn) {
+    ASSERT_EQ(ui.focused(), &resumeButton);
+    const auto tap = [this](engine::Button& b) { ui.Tap(*ui.ScreenCentre(b.gameObject())); };
+    tap(homeButton);
+    EXPECT_EQ(home, 1);
+    EXPECT_EQ(ui.focused(), &homeButton) << "the frame follows the mouse";
+    Press(Key::Return);
+    EXPECT_EQ(home, 2) << "Enter does again what the click did";
+    tap(fireButton);
+    EXPECT_EQ(fire, 1);
+    EXPECT_EQ(ui.focused(), &homeButton) << "a play control never takes the focus";
+    restartButton.onClick.AddListener([this] { ui.Focus(resumeButton); });  // opens a panel on its likeliest choice
+    tap(restartButton);
+    EXPECT_EQ(restart, 1);
+    EXPECT_EQ(ui.focused(), &resumeButton);
+}
+
 } // namespace
