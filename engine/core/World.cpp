@@ -88,6 +88,7 @@ void World::RunStartSteps() {
         b->startQueued_ = false;
         if (b->started_ || !b->isEnabledAndActive_) continue;
         b->started_ = true;
+        MarkRunning(*b);
         b->Start();
     }
     startQueue_.clear();
@@ -103,7 +104,7 @@ void World::RunPhysicsSteps() {
         }
         const float step = time_.physicsStep_;  // a FixedUpdate may change it for later steps
         time_.inPhysicsStep_ = true;
-        ForEachRunning(hookLists_[kFixedUpdateList], [](Behaviour& b) { b.FixedUpdate(); });
+        ForEachRunning(kFixedUpdateList, [](Behaviour& b) { b.FixedUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(step);
         time_.inPhysicsStep_ = false;
         time_.physicsAccumulator_ -= step;
@@ -113,11 +114,11 @@ void World::RunPhysicsSteps() {
 }
 
 void World::RunUpdates() {
-    ForEachRunning(hookLists_[kUpdateList], [](Behaviour& b) { b.Update(); });
+    ForEachRunning(kUpdateList, [](Behaviour& b) { b.Update(); });
 }
 
 void World::RunLateUpdates() {
-    ForEachRunning(hookLists_[kLateUpdateList], [](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunning(kLateUpdateList, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void World::Draw() {
@@ -145,16 +146,38 @@ void World::CloseBehaviourGaps() {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
     for (std::size_t list = 0; list < kHookLists; ++list) {
         std::vector<Behaviour*>& hooked = hookLists_[list];
-        std::erase(hooked, nullptr);
-        for (std::size_t i = 0; i < hooked.size(); ++i) hooked[i]->hookSlots_[list] = i;
+        std::vector<std::uint8_t>& running = hookRunning_[list];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < hooked.size(); ++i) {
+            if (!hooked[i]) continue;
+            hooked[kept] = hooked[i];
+            running[kept] = running[i];
+            hooked[kept]->hookSlots_[list] = kept;
+            ++kept;
+        }
+        hooked.resize(kept);
+        running.resize(kept);
     }
     behavioursHaveGaps_ = false;
+}
+
+void World::MarkRunning(Behaviour& b) {
+    const std::uint8_t runs = b.started_ && b.isEnabledAndActive_;
+    for (std::size_t list = 0; list < kHookLists; ++list) {
+        const std::size_t slot = b.hookSlots_[list];
+        // A behaviour already taken out of the lists has no marks to keep.
+        if ((b.hooks_ & (1u << list)) && slot < hookLists_[list].size() && hookLists_[list][slot] == &b)
+            hookRunning_[list][slot] = runs;
+    }
 }
 
 void World::ForgetBehaviour(Behaviour& b) {
     behaviours_[b.slot_] = nullptr;
     for (std::size_t list = 0; list < kHookLists; ++list)
-        if (b.hooks_ & (1u << list)) hookLists_[list][b.hookSlots_[list]] = nullptr;
+        if (b.hooks_ & (1u << list)) {
+            hookLists_[list][b.hookSlots_[list]] = nullptr;
+            hookRunning_[list][b.hookSlots_[list]] = 0;
+        }
     behavioursHaveGaps_ = true;
 }
 
@@ -170,6 +193,7 @@ void World::OnComponentAttached(Component& component) {
             if (!(b->hooks_ & (1u << list))) continue;
             b->hookSlots_[list] = hookLists_[list].size();
             hookLists_[list].push_back(b);
+            hookRunning_[list].push_back(0);  // not started yet
         }
     }
     GameObject& object = component.gameObject();
@@ -183,6 +207,7 @@ void World::EnableComponent(Component& component) {
     ++structureVersion_;
     if (component.isEnabledAndActive_) return;
     component.isEnabledAndActive_ = true;
+    if (auto* b = component.As<Behaviour>(); b && b->started_) MarkRunning(*b);
     component.OnEnable();
     if (auto* b = component.As<Behaviour>(); b && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
@@ -194,6 +219,7 @@ void World::DisableComponent(Component& component) {
     ++structureVersion_;
     if (!component.isEnabledAndActive_) return;
     component.isEnabledAndActive_ = false;
+    if (auto* b = component.As<Behaviour>()) MarkRunning(*b);
     component.OnDisable();
 }
 

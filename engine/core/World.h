@@ -275,6 +275,22 @@ private:
             if (b && b->started_ && b->isEnabledAndActive_) step(*b);
         }
     }
+    /// The same over a hook list, reading its running marks first: a level keeps most of its
+    /// behaviours switched off (the other levels, hidden panels), and the marks sit side by side
+    /// where each behaviour's own flags are one memory fetch apiece.
+    template <class Step>
+    void ForEachRunning(HookList hook, Step&& step) {
+        const std::vector<Behaviour*>& list = hookLists_[hook];
+        const std::vector<std::uint8_t>& running = hookRunning_[hook];
+        const std::size_t count = list.size();  // behaviours added during the loop wait a frame
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!running[i]) continue;
+            Behaviour* b = list[i];
+            if (b && b->started_ && b->isEnabledAndActive_) step(*b);
+        }
+    }
+    /// Sets the running marks of `b` in its hook lists (started, enabled and active).
+    void MarkRunning(Behaviour& b);
     void ForgetBehaviour(Behaviour& behaviour);
     void CloseBehaviourGaps();
 
@@ -319,6 +335,8 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> hookLists_[kHookLists];
+    // Beside each hook list: whether its behaviour runs (set whenever it may have changed).
+    std::vector<std::uint8_t> hookRunning_[kHookLists];
     bool behavioursHaveGaps_ = false;
     bool objectsDied_ = false;  // objects_ holds removed objects to let go of
     std::vector<Ref<Behaviour>> startQueue_;

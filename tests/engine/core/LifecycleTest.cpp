@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "Recorder.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
@@ -291,4 +294,60 @@ TEST(Lifecycle, EachBehaviourGetsTheStepsItsClassesOverrideHowEverItWasMade) {
     EXPECT_EQ(built.updates, 5);
     EXPECT_EQ(built.lateUpdates, 5);
     EXPECT_EQ(hidden.fixedUpdates, 5);
+}
+
+namespace {
+/// Runs a change of the test's during its Update, between the other behaviours' steps.
+class Switcher : public Recorder {
+public:
+    using Recorder::Recorder;
+    std::function<void()> change;
+    void Update() override {
+        Recorder::Update();
+        if (change) std::exchange(change, nullptr)();
+    }
+};
+} // namespace
+
+// The frame's loops skip behaviours by marks kept beside its lists: whatever switches behaviours
+// on and off (during the loop, before and after the one switching; started late; removed, with
+// the lists closing their gaps), the steps must go to exactly the behaviours running, in order.
+TEST(FrameOrder, OnlyRunningBehavioursStepWhateverSwitchesThemMidFrame) {
+    Journal journal;
+    World world;
+    auto make = [&](const char* name) -> Recorder& { return world.CreateObject(name).AddComponent<Recorder>(&journal, name); };
+    Recorder& a = make("a");
+    Switcher& s = world.CreateObject("s").AddComponent<Switcher>(&journal, "s");
+    Recorder& b = make("b");
+    Recorder& c = make("c");
+    c.SetEnabled(false);  // never started yet
+    Recorder& d = make("d");
+
+    struct Frame {
+        const char* what;
+        std::function<void()> before, during;
+        Journal updates;
+    };
+    const std::vector<Frame> frames{
+        {"all but the disabled one", nullptr, nullptr, {"a.Update", "s.Update", "b.Update", "d.Update"}},
+        {"one after the switcher turned off, one never started turned on",
+         nullptr, [&] { b.SetEnabled(false); c.SetEnabled(true); }, {"a.Update", "s.Update", "d.Update"}},
+        {"the late starter runs", nullptr, nullptr, {"a.Update", "s.Update", "c.Update", "d.Update"}},
+        {"one before the switcher back on, one after hidden",
+         [&] { a.SetEnabled(false); }, [&] { a.SetEnabled(true); d.gameObject().SetActive(false); },
+         {"s.Update", "c.Update"}},
+        {"removed ones leave gaps that close", [&] { world.Destroy(c.gameObject()); }, [&] { b.SetEnabled(true); },
+         {"a.Update", "s.Update", "b.Update", "c.Update"}},
+        {"after the gaps closed", [&] { d.gameObject().SetActive(true); }, nullptr, {"a.Update", "s.Update", "b.Update", "d.Update"}},
+    };
+    for (const Frame& frame : frames) {
+        if (frame.before) frame.before();
+        s.change = frame.during;
+        journal.clear();
+        world.Tick(kFrame);
+        Journal updates;
+        for (const auto& line : journal)
+            if (line.ends_with(".Update")) updates.push_back(line);
+        EXPECT_EQ(updates, frame.updates) << frame.what;
+    }
 }
