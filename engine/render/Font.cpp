@@ -51,6 +51,8 @@ Font::Metrics Font::metrics(int pixelSize) const {
 const Font::Glyph& Font::GetGlyph(int pixelSize, char32_t codepoint) {
     Face& face = FaceFor(std::clamp(pixelSize, kMinSize, kMaxSize));
     if (codepoint == U'\t') codepoint = U' ';
+    if (codepoint >= kFirstPunctuation && codepoint < kFirstPunctuation + kPunctuationCount)
+        return face.glyphs[kCodepointCount + (codepoint - kFirstPunctuation)];
     if (codepoint < kFirstCodepoint || codepoint >= kFirstCodepoint + kCodepointCount) codepoint = U'?';
     return face.glyphs[codepoint - kFirstCodepoint];
 }
@@ -61,8 +63,16 @@ Font::Face& Font::FaceFor(int pixelSize) {
     // A square page with room for every glyph box, grown until the packer succeeds.
     const float cell = static_cast<float>(pixelSize) * 1.3f + 2;
     int side = 64;
-    while (static_cast<float>(side * side) < cell * cell * kCodepointCount * 0.7f) side *= 2;
-    std::array<stbtt_packedchar, kCodepointCount> packed{};
+    while (static_cast<float>(side * side) < cell * cell * kGlyphCount * 0.7f) side *= 2;
+    std::array<stbtt_packedchar, kGlyphCount> packed{};
+    std::array<stbtt_pack_range, 2> ranges{};
+    ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kFirstCodepoint);
+    ranges[0].num_chars = kCodepointCount;
+    ranges[0].chardata_for_range = packed.data();
+    ranges[1].first_unicode_codepoint_in_range = static_cast<int>(kFirstPunctuation);
+    ranges[1].num_chars = kPunctuationCount;
+    ranges[1].chardata_for_range = packed.data() + kCodepointCount;
+    for (stbtt_pack_range& range : ranges) range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
     std::unique_ptr<Texture> page;
     for (;; side *= 2) {
         page = std::make_unique<Texture>(side, side, Texture::Format::Alpha8);
@@ -70,9 +80,8 @@ Font::Face& Font::FaceFor(int pixelSize) {
         std::vector<std::uint8_t>& pixels = page->mutablePixels();
         if (!stbtt_PackBegin(&context, pixels.data(), side, side, 0, 1, nullptr)) continue;
         stbtt_PackSetOversampling(&context, 1, 1);
-        const int done = stbtt_PackFontRange(&context, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0),
-                                             STBTT_POINT_SIZE(static_cast<float>(pixelSize)),
-                                             static_cast<int>(kFirstCodepoint), kCodepointCount, packed.data());
+        const int done = stbtt_PackFontRanges(&context, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0),
+                                              ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&context);
         if (done || side >= 4096) break;
     }
@@ -81,7 +90,7 @@ Font::Face& Font::FaceFor(int pixelSize) {
 
     Face face;
     const float w = static_cast<float>(side);
-    for (int i = 0; i < kCodepointCount; ++i) {
+    for (int i = 0; i < kGlyphCount; ++i) {
         const stbtt_packedchar& p = packed[static_cast<std::size_t>(i)];
         Glyph& g = face.glyphs[static_cast<std::size_t>(i)];
         g.offset = {p.xoff, p.yoff};

@@ -1,7 +1,8 @@
 #pragma once
 // A TrueType font rasterised with stb_truetype into one atlas page per pixel size, on demand.
 // Pages are Alpha8 textures; the renderer uploads them like any other texture.
-// Covered: U+0020..U+00FF (Latin-1); other characters draw as '?'.
+// Covered: U+0020..U+00FF (Latin-1) and the dashes, quotes, bullet and ellipsis of
+// U+2010..U+2027; other characters draw as '?'.
 
 #include <array>
 #include <filesystem>
@@ -59,6 +60,10 @@ public:
 
     static constexpr char32_t kFirstCodepoint = 32;
     static constexpr int kCodepointCount = 224;
+    /// Typographic punctuation beyond Latin-1 (dashes, curly quotes, bullet, ellipsis).
+    static constexpr char32_t kFirstPunctuation = 0x2010;
+    static constexpr int kPunctuationCount = 24;
+    static constexpr int kGlyphCount = kCodepointCount + kPunctuationCount;
     static constexpr int kMinSize = 1;
     static constexpr int kMaxSize = 256;
 
@@ -66,7 +71,7 @@ private:
     struct Impl;
     struct Face {
         std::unique_ptr<Texture> page;
-        std::array<Glyph, kCodepointCount> glyphs;
+        std::array<Glyph, kGlyphCount> glyphs;
     };
     Font(std::string name, std::vector<unsigned char> data, std::unique_ptr<Impl> impl);
     Face& FaceFor(int pixelSize);

@@ -135,6 +135,19 @@ TEST_F(TextLayoutTest, DecodesUtf8AndDrawsUnknownCharactersAsQuestionMarks) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(layout.glyphs()[i].uv, expected.glyphs()[i].uv) << i;
 }
 
+TEST_F(TextLayoutTest, TypographicPunctuationDrawsItsOwnGlyphs) {
+    // A failure reason ends in an ellipsis ("...the Civilian\u2026!"): it must not read "?!".
+    const Font::Glyph& unknown = font_->GetGlyph(24, U'?');
+    for (const char32_t c : {U'\u2026', U'\u2014', U'\u2013', U'\u2019', U'\u201C', U'\u2022'}) {
+        const Font::Glyph& g = font_->GetGlyph(24, c);
+        EXPECT_NE(g.uv, unknown.uv) << "U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_GT(g.size.x, 0) << "U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_GT(g.advance, 0) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_NE(font_->GetGlyph(24, U'\u2026').uv, font_->GetGlyph(24, U'.').uv) << "one glyph, not a full stop";
+    EXPECT_EQ(font_->GetGlyph(24, U'\u2028').uv, unknown.uv) << "just past the covered punctuation";
+}
+
 TEST_F(TextLayoutTest, NewlinesBreakAndLongWordsSplit) {
     TextStyle style;
     style.fontSize = 16;
