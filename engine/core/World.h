@@ -27,6 +27,7 @@
 // AudioSystem, RenderSettings, QualitySettings; then the window host's RenderSystem and the
 // host's own modules. They are removed in the reverse order when the world goes.
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -280,12 +281,14 @@ private:
     /// where each behaviour's own flags are one memory fetch apiece.
     template <class Step>
     void ForEachRunning(HookList hook, Step&& step) {
-        const std::vector<Behaviour*>& list = hookLists_[hook];
-        const std::vector<std::uint8_t>& running = hookRunning_[hook];
-        const std::size_t count = list.size();  // behaviours added during the loop wait a frame
+        const std::size_t count = hookLists_[hook].size();  // behaviours added during the loop wait a frame
         for (std::size_t i = 0; i < count; ++i) {
-            if (!running[i]) continue;
-            Behaviour* b = list[i];
+            // The next mark set (a step may add behaviours, and the marks move with the list).
+            const std::uint8_t* marks = hookRunning_[hook].data();
+            const void* next = std::memchr(marks + i, 1, count - i);
+            if (!next) return;
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - marks);
+            Behaviour* b = hookLists_[hook][i];
             if (b && b->started_ && b->isEnabledAndActive_) step(*b);
         }
     }
