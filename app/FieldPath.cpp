@@ -1,5 +1,9 @@
 #include "app/FieldPath.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "app/ScenarioRunner.h"
 #include "engine/core/World.h"
 
@@ -36,6 +40,29 @@ engine::Component* FirstOfType(const engine::World& world, const engine::Compone
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
     return inactive;
+}
+
+/// FirstOfType's answer as of a world's structure version, per type: checks wait on a field by
+/// reading it every frame, and the scene's structure seldom changes between frames. The handle
+/// also tells a component of a world since gone (an answer of nothing is never kept).
+struct FirstFound {
+    const engine::ComponentType* type = nullptr;
+    const engine::World* world = nullptr;
+    std::uint64_t version = 0;
+    engine::Ref<engine::Component> component;
+};
+
+engine::Component* KeptFirstOfType(const engine::World& world, const engine::ComponentType& type) {
+    static std::vector<FirstFound> kept;
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const FirstFound& f) { return f.type == &type; });
+    if (it != kept.end() && it->world == &world && it->version == world.structureVersion())
+        if (engine::Component* component = it->component.get()) return component;
+    engine::Component* found = FirstOfType(world, type);
+    if (it == kept.end()) it = kept.insert(kept.end(), FirstFound{&type, nullptr, 0, {}});
+    it->world = &world;
+    it->version = world.structureVersion();
+    it->component = found ? engine::Ref<engine::Component>(*found) : engine::Ref<engine::Component>();
+    return found;
 }
 
 engine::LoadContext ContextOf(const engine::World& world) {
@@ -106,7 +133,7 @@ void FieldPath::CheckValue(const Json& value, const engine::World* world) const 
 engine::Component* FieldPath::Component(engine::World& world, std::string& missing) const {
     engine::Component* component = nullptr;
     if (objectPath_.empty()) {
-        component = FirstOfType(world, *type_);
+        component = KeptFirstOfType(world, *type_);
         if (!component) missing = "no " + type_->name + " in scene " + Quote(world.activeScene());
         return component;
     }
