@@ -18,7 +18,7 @@
 // they come from).
 //
 //   SDL_VIDEODRIVER=offscreen ./mission_bench [--level=0] [--rounds=12] [--threads=N] [--screenshot=post.png]
-//                                             [--blur-screenshot=blurred.png]
+//                                             [--blur-screenshot=blurred.png] [--scoped-screenshot=scoped.png]
 //                                             [--trace-allocations]
 #include <epoxy/gl.h>
 
@@ -66,6 +66,7 @@ struct Options {
     int threads = 0;  // 0: run itself with one and with all threads
     std::string screenshot;
     std::string blurScreenshot;  // the same view through the focus blur
+    std::string scopedScreenshot;  // the view through the raised scope
     bool traceAllocations = false;
 };
 
@@ -175,6 +176,10 @@ public:
         for (int i = 0; i < 60; ++i) Frame(world, screen);
         const game::Gun* gun = game::Gun::instance.get();
         const bool scopeUp = gun && gun->Zooming;
+        if (!options_.scopedScreenshot.empty()) {
+            const std::string error = screen.renderer().Capture(1280, 720).SavePng(options_.scopedScreenshot);
+            if (!error.empty()) std::fprintf(stderr, "mission_bench: %s\n", error.c_str());
+        }
         for (int r = 0; r < options_.rounds; ++r) Turn(world, screen, scoped);
 
         const char* threads = std::getenv("LP_NUM_THREADS");
@@ -247,6 +252,7 @@ int RunWithThreads(const char* self, const Options& options, int threads) {
                                       fmt::format("--rounds={}", options.rounds), fmt::format("--threads={}", threads)};
     if (!options.screenshot.empty() && threads == 1) args.push_back("--screenshot=" + options.screenshot);
     if (!options.blurScreenshot.empty() && threads == 1) args.push_back("--blur-screenshot=" + options.blurScreenshot);
+    if (!options.scopedScreenshot.empty() && threads == 1) args.push_back("--scoped-screenshot=" + options.scopedScreenshot);
     if (options.traceAllocations) args.push_back("--trace-allocations");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -272,6 +278,7 @@ int main(int argc, char** argv) {
         else if (std::strncmp(argv[i], "--threads=", 10) == 0) options.threads = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--screenshot=", 13) == 0) options.screenshot = argv[i] + 13;
         else if (std::strncmp(argv[i], "--blur-screenshot=", 18) == 0) options.blurScreenshot = argv[i] + 18;
+        else if (std::strncmp(argv[i], "--scoped-screenshot=", 20) == 0) options.scopedScreenshot = argv[i] + 20;
         else if (std::strcmp(argv[i], "--trace-allocations") == 0) options.traceAllocations = true;
         else {
             std::fprintf(stderr, "mission_bench: unknown option %s\n", argv[i]);
