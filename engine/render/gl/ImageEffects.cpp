@@ -107,6 +107,8 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
     if (!narrow) return R::Failure(narrow.error());
     auto wide = ShaderProgram::Build("wide focus blur", shaders::kEffectVertex, blurBody(BlurTaps::kMaxTaps), header);
     if (!wide) return R::Failure(wide.error());
+    auto small = ShaderProgram::Build("small focus blur", shaders::kEffectVertex, shaders::kFocusSmallBlurFragment, header);
+    if (!small) return R::Failure(small.error());
     auto tileBlend = ShaderProgram::Build("focus blur tiles", shaders::kEffectVertex, shaders::kFocusTileFragment, header);
     if (!tileBlend) return R::Failure(tileBlend.error());
     auto region = ShaderProgram::Build("focus region", shaders::kEffectVertex, shaders::kFocusRegionFragment, header);
@@ -148,6 +150,13 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
         b.centreWeight = b.program.Uniform("uCentreWeight");
         b.taps = b.program.Uniform("uTaps");
     }
+
+    SmallBlurProgram& m = effects->small_;
+    m.program = std::move(small.value());
+    m.source = m.program.Uniform("uSource");
+    m.uvPerFragment = m.program.Uniform("uUvPerFragment");
+    m.bounds = m.program.Uniform("uBounds");
+    m.spread = m.program.Uniform("uSpread");
 
     TileProgram& t = effects->tileBlend_;
     t.program = std::move(tileBlend.value());
@@ -226,13 +235,26 @@ void ImageEffects::Blur(const CameraView& camera, RenderTarget& scene, bool into
     BindTexture(0, scene.colorTexture());
     DrawFullViewport();
 
-    // Across into quarterB_, then down back into quarterA_: what the reduction and the upscale
-    // leave of the Gaussian.
+    // What the reduction and the upscale leave of the Gaussian: a small blur in one pass into
+    // quarterB_, a larger one across into quarterB_ and down back into quarterA_.
     const float sigma = BlurTaps::QuarterSigma(s.maxRadius);
-    const BlurProgram& pass = BlurTaps::PairsToReadAll(sigma) > 1 ? wide_ : narrow_;
-    const int pairs = &pass == &narrow_ ? 1 : BlurTaps::kMaxTaps;
-    const BlurTaps taps = BlurTaps::Gaussian(sigma, pairs);
-    if (taps.count > 0) {
+    const RenderTarget* blurred = &quarterA_;
+    if (sigma * sigma <= kSmallVariance) {
+        if (sigma > 0) {
+            glUseProgram(small_.program.id());
+            glUniform1i(small_.source, 0);
+            glUniform2f(small_.uvPerFragment, 1 / qw, 1 / qh);
+            glUniform4fv(small_.bounds, 1, qBounds);
+            glUniform2f(small_.spread, sigma * sigma / qw, sigma * sigma / qh);
+            glBindFramebuffer(GL_FRAMEBUFFER, quarterB_.framebuffer());
+            BindTexture(0, quarterA_.colorTexture());
+            DrawFullViewport();
+            blurred = &quarterB_;
+        }
+    } else {
+        const BlurProgram& pass = BlurTaps::PairsToReadAll(sigma) > 1 ? wide_ : narrow_;
+        const int pairs = &pass == &narrow_ ? 1 : BlurTaps::kMaxTaps;
+        const BlurTaps taps = BlurTaps::Gaussian(sigma, pairs);
         glUseProgram(pass.program.id());
         glUniform1i(pass.source, 0);
         glUniform2f(pass.uvPerFragment, 1 / qw, 1 / qh);
@@ -257,7 +279,7 @@ void ImageEffects::Blur(const CameraView& camera, RenderTarget& scene, bool into
     glUniform4i(tileBlend_.bounds, q.x, q.y, q.x + q.width - 1, q.y + q.height - 1);
     glBindFramebuffer(GL_FRAMEBUFFER, tiles_.framebuffer());
     SetViewport(t);
-    BindTexture(0, quarterA_.colorTexture());
+    BindTexture(0, blurred->colorTexture());
     DrawFullViewport();
 
     glUseProgram(region_.program.id());
@@ -275,7 +297,7 @@ void ImageEffects::Blur(const CameraView& camera, RenderTarget& scene, bool into
     glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : scratch_.framebuffer());
     SetViewport(r);
     BindTexture(2, focusRect_.colorTexture());
-    BindTexture(1, quarterA_.colorTexture());
+    BindTexture(1, blurred->colorTexture());
     BindTexture(0, scene.colorTexture());
     for (const CompositeProgram* c : {&around_, &inside_}) {
         glUseProgram(c->program.id());

@@ -85,6 +85,12 @@ private:
     /// With one pair of taps a side (what the usual radii need) and with kMaxTaps.
     BlurProgram narrow_;
     BlurProgram wide_;
+    /// A blur of at most this variance (quarter-size pixels squared) each way runs as one pass.
+    static constexpr float kSmallVariance = 0.5f;
+    struct SmallBlurProgram {
+        ShaderProgram program;
+        int source, uvPerFragment, bounds, spread;
+    } small_;
     /// The full-size blend reads the sharp picture only inside the rectangle around the 32 x 32
     /// tiles that have some pixel in focus, and only upscales the blurred one around it.
     static constexpr int kTile = 32;

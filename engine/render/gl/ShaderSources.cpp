@@ -373,6 +373,26 @@ void main() {
 }
 )";
 
+// The whole blur at quarter size in one pass when it is small (a variance of at most half a pixel
+// each way): four bilinear taps at (+-d, +-d) pixels, each reading a 2 x 2 group, weigh the
+// pixels of each direction d/2, 1 - d, d/2, a variance of d. Alpha is carried on from the centre.
+const char* const kFocusSmallBlurFragment = R"(
+uniform sampler2D uSource;
+uniform vec2 uUvPerFragment;  // texture units per pixel of this pass's target
+uniform vec4 uBounds;         // the viewport's texture-unit rectangle, half a pixel inside
+uniform vec2 uSpread;         // d pixels each way, in texture units
+out vec4 fragColor;
+vec3 Tap(vec2 uv) {
+    return texture(uSource, clamp(uv, uBounds.xy, uBounds.zw)).rgb;
+}
+void main() {
+    vec2 uv = gl_FragCoord.xy * uUvPerFragment;
+    vec3 sum = Tap(uv + uSpread) + Tap(uv - uSpread) + Tap(uv + vec2(uSpread.x, -uSpread.y)) +
+               Tap(uv + vec2(-uSpread.x, uSpread.y));
+    fragColor = vec4(sum * 0.25, texelFetch(uSource, ivec2(gl_FragCoord.xy), 0).a);
+}
+)";
+
 // For each 32 x 32 tile of the scene, the least blend towards blur among the quarter-size pixels
 // its upscale reads (8 x 8 and the ring around them, kept inside the viewport).
 const char* const kFocusTileFragment = R"(

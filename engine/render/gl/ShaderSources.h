@@ -40,6 +40,8 @@ extern const char* const kFocusReduceFragment;
 /// One direction of the focus blur at quarter size, in PAIRS (a #define) pairs of bilinear taps a
 /// side and a centre tap; alpha carried on.
 extern const char* const kFocusBlurFragment;
+/// The same in one pass, for a blur of at most half a pixel's variance each way.
+extern const char* const kFocusSmallBlurFragment;
 /// The least blend towards blur in each 32 x 32 tile of the scene.
 extern const char* const kFocusTileFragment;
 /// One pixel: the rectangle around the tiles that need the sharp picture.

@@ -582,46 +582,59 @@ TEST_F(RendererTest, FocusBlurMixesAnEdgeAwayFromFocusOnly) {
 }
 
 TEST_F(RendererTest, FocusBlurSpreadsAnEdgeByItsRadiusWithoutMovingIt) {
-    // Red and green touching along the centre line, across and then along the view, all far from
-    // focus: the blurred edge stays where it was and widens as a Gaussian of half the radius.
+    // Red and green touching, across and then along the view, all far from focus: the blurred
+    // edge stays where it was and widens as a Gaussian of half the radius. The blur works at a
+    // quarter of the size, so the edge is moved across a quarter-size pixel in steps and the
+    // widths are taken together.
     Material red = Solid(Color::Red());
     Material green = Solid(Color::Green());
     red.emission = Color::Red();
     green.emission = Color::Green();
     frame_.light.enabled = false;
-    engine::CameraView camera = Camera();
-    camera.focusBlur = {true, 60, 2, 8};
-    frame_.cameras.push_back(camera);
-    const float sigma = camera.focusBlur.maxRadius / 2;
-    for (bool across : {true, false}) {
-        SCOPED_TRACE(across ? "red left, green right" : "red above, green below");
-        frame_.meshes = {Box(red, across ? Vec3{-1, 0, 5} : Vec3{0, 1, 5}, across ? Vec3{2, 4, 1} : Vec3{4, 2, 1}),
-                         Box(green, across ? Vec3{1, 0, 5} : Vec3{0, -1, 5}, across ? Vec3{2, 4, 1} : Vec3{4, 2, 1})};
-        const engine::Texture image = DrawAndCapture();
-        // Share of green along the line through the edge, pixel by pixel (row 0 at the top).
-        const int count = across ? frame_.width : frame_.height;
-        std::vector<float> green_share;
-        for (int i = 0; i < count; ++i) {
-            const Rgb p = across ? PixelAt(image, i, cy()) : PixelAt(image, cx(), i);
-            green_share.push_back(p.r + p.g > 0 ? static_cast<float>(p.g) / static_cast<float>(p.r + p.g) : 0.0f);
-        }
-        // Where the share first passes `level`, between pixel centres, along the line.
-        const auto crossing = [&](float level) {
-            for (int i = 1; i < count; ++i) {
-                if (green_share[static_cast<std::size_t>(i)] >= level) {
-                    const float a = green_share[static_cast<std::size_t>(i - 1)];
-                    const float b = green_share[static_cast<std::size_t>(i)];
-                    return static_cast<float>(i) - 0.5f + (level - a) / std::max(b - a, 1e-6f);
-                }
+    frame_.cameras.push_back(Camera());
+    // The game's radius (a blur small enough for one pass at quarter size) and a larger one.
+    for (const auto& [radius, across] : {std::pair{6.0f, true}, std::pair{6.0f, false}, std::pair{8.0f, true}, std::pair{8.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius << (across ? ", red left, green right" : ", red above, green below"));
+        frame_.cameras[0].focusBlur = {true, 60, 2, radius};
+        const float sigma = radius / 2;
+        float widths = 0;
+        constexpr int kSteps = 4;
+        for (int step = 0; step < kSteps; ++step) {
+            // About a pixel a step on the boxes' front faces, 4.5 in front of the camera.
+            const float shift = 0.043f * static_cast<float>(step);
+            const Vec3 at = across ? Vec3{shift, 0, 0} : Vec3{0, shift, 0};
+            frame_.meshes = {Box(red, at + (across ? Vec3{-1, 0, 5} : Vec3{0, 1, 5}), across ? Vec3{2, 4, 1} : Vec3{4, 2, 1}),
+                             Box(green, at + (across ? Vec3{1, 0, 5} : Vec3{0, -1, 5}), across ? Vec3{2, 4, 1} : Vec3{4, 2, 1})};
+            const engine::Texture image = DrawAndCapture();
+            // Share of green along the line through the edge, pixel by pixel (row 0 at the top).
+            const int count = across ? frame_.width : frame_.height;
+            std::vector<float> greenShare;
+            for (int i = 0; i < count; ++i) {
+                const Rgb p = across ? PixelAt(image, i, cy()) : PixelAt(image, cx(), i);
+                greenShare.push_back(p.r + p.g > 0 ? static_cast<float>(p.g) / static_cast<float>(p.r + p.g) : 0.0f);
             }
-            return static_cast<float>(count);
-        };
-        const float edge = static_cast<float>(count / 2);  // between the two middle pixels
-        EXPECT_NEAR(crossing(0.5f), edge, 1.0f) << "the blurred edge stays in place";
-        // From 16 % to 84 % a Gaussian edge spans two sigmas.
-        EXPECT_NEAR(crossing(0.84f) - crossing(0.16f), 2 * sigma, 0.3f * 2 * sigma) << "the edge's width";
-        EXPECT_LT(green_share[static_cast<std::size_t>(count / 2) - 2 * static_cast<std::size_t>(sigma)], 0.1f);
-        EXPECT_GT(green_share[static_cast<std::size_t>(count / 2) + 2 * static_cast<std::size_t>(sigma)], 0.9f);
+            // Where the share first passes `level`, between pixel centres, along the line.
+            const auto crossing = [&](float level) {
+                for (int i = 1; i < count; ++i) {
+                    if (greenShare[static_cast<std::size_t>(i)] >= level) {
+                        const float a = greenShare[static_cast<std::size_t>(i - 1)];
+                        const float b = greenShare[static_cast<std::size_t>(i)];
+                        return static_cast<float>(i) - 0.5f + (level - a) / std::max(b - a, 1e-6f);
+                    }
+                }
+                return static_cast<float>(count);
+            };
+            const engine::Vec2 onScreen =
+                engine::projection::WorldToScreen(at + Vec3{0, 0, 4.5f}, {0, 0, 0}, {1, 0, 0, 0}, 60, frame_.cameras[0].viewport);
+            const float edge = across ? onScreen.x : static_cast<float>(frame_.height) - onScreen.y;
+            EXPECT_NEAR(crossing(0.5f), edge, 1.0f) << "the blurred edge stays in place, step " << step;
+            // From 16 % to 84 % a Gaussian edge spans two sigmas.
+            widths += crossing(0.84f) - crossing(0.16f);
+            const int twoSigmas = static_cast<int>(std::lround(2 * sigma));
+            EXPECT_LT(greenShare[static_cast<std::size_t>(std::lround(edge)) - static_cast<std::size_t>(twoSigmas)], 0.12f);
+            EXPECT_GT(greenShare[static_cast<std::size_t>(std::lround(edge)) + static_cast<std::size_t>(twoSigmas)], 0.88f);
+        }
+        EXPECT_NEAR(widths / kSteps, 2 * sigma, 0.15f * 2 * sigma) << "the edge's width";
     }
 }
 
