@@ -202,14 +202,10 @@ bool Renderer::BuildPrograms(std::string_view header, std::string& error) {
     }
     if (!build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, shadowRigid_.program)) return false;
     if (!build("skinned shadow", shaders::kSkinnedShadowVertex, shaders::kShadowFragment, shadowSkinned_.program)) return false;
-    const std::string rigidStages = std::string(shaders::kMeshVertexSurface) + shaders::kMeshVertex;
-    const std::string skinnedStages = std::string(shaders::kMeshVertexSurface) + shaders::kSkinnedMeshVertex;
-    if (!build("cover stamp", rigidStages.c_str(), shaders::kShadowFragment, stampRigid_.program)) return false;
-    if (!build("skinned cover stamp", skinnedStages.c_str(), shaders::kShadowFragment, stampSkinned_.program)) return false;
     if (!build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, unlit_.program)) return false;
     if (!build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, overlay_.program)) return false;
 
-    for (ShadowProgram* p : {&shadowRigid_, &shadowSkinned_, &stampRigid_, &stampSkinned_}) {
+    for (ShadowProgram* p : {&shadowRigid_, &shadowSkinned_}) {
         p->viewProjection = p->program.Uniform("uViewProjection");
         p->model = p->program.Uniform("uModel");
         p->joints = p->program.Uniform("uJoints");
@@ -241,23 +237,16 @@ void Renderer::Draw(const RenderFrame& frame) {
     BeginFrame(frame);
     const bool scaledDown = sceneWidth_ != frame.width || sceneHeight_ != frame.height;
     window_ = scaledDown && frame.sceneWindow.width > 0 ? ScaleRect(frame.sceneWindow, frame.renderScale) : frame.sceneWindow;
-    const bool fullSize = sceneWidth_ == frame.width && sceneHeight_ == frame.height;
-    const auto atSceneSize = [&](const CameraView& camera) {
-        CameraView scaled = camera;
-        scaled.viewport = ScaleRect(camera.viewport, frame.renderScale);
-        scaled.focusBlur.maxRadius *= frame.renderScale;
-        return scaled;
-    };
     for (std::size_t i = 0; i < frame.cameras.size(); ++i) {
         const CameraView& camera = frame.cameras[i];
         const bool finishing = static_cast<int>(i) == finishingCamera_;
-        const CameraView* next = i + 1 < frame.cameras.size() ? &frame.cameras[i + 1] : nullptr;
-        const bool covered = next && CoversOver(camera, *next);
-        if (fullSize) {
-            DrawCamera(frame, camera, finishing, covered ? next : nullptr);
+        if (sceneWidth_ == frame.width && sceneHeight_ == frame.height) {
+            DrawCamera(frame, camera, finishing);
         } else {
-            const CameraView over = covered ? atSceneSize(*next) : CameraView{};
-            DrawCamera(frame, atSceneSize(camera), finishing, covered ? &over : nullptr);
+            CameraView scaled = camera;
+            scaled.viewport = ScaleRect(camera.viewport, frame.renderScale);
+            scaled.focusBlur.maxRadius *= frame.renderScale;
+            DrawCamera(frame, scaled, finishing);
         }
         if (finishing) offscreen_ = false;  // the rest draw into the window
     }
@@ -330,8 +319,7 @@ void Renderer::SortMeshes(const RenderFrame& frame) {
     }
 }
 
-void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow,
-                          const CameraView* over) {
+void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow) {
     const PixelRect& r = camera.viewport;
     if (r.width <= 0 || r.height <= 0) return;
     // Clearing and drawing stop at the scene window, where the overlay leaves the picture open.
@@ -349,10 +337,6 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bo
                                                                                          : ColorFilterSettings{};
     ++cameraPass_;  // the mesh programs' view, light and fog uniforms are this camera's from here
     ClearViewport(camera);
-    if (over) {
-        StampCover(frame, *over);
-        glViewport(r.x, r.y, r.width, r.height);
-    }
     const Mat4 viewProjection = camera.projection * camera.view;
     DrawOpaque(frame, camera, viewProjection);
     if (camera.clear == ClearFlags::Sky && frame.sky) DrawSky(*frame.sky, camera);
@@ -369,60 +353,6 @@ void Renderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, bo
         glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-}
-
-bool Renderer::CoversOver(const CameraView& camera, const CameraView& next) {
-    return next.clear == ClearFlags::DepthOnly && !camera.focusBlur.enabled && next.viewport.width > 0 &&
-           next.viewport.height > 0;
-}
-
-void Renderer::StampCover(const RenderFrame& frame, const CameraView& over) {
-    // The scissor stays the camera's own: the stamp touches nothing outside what it draws, and
-    // the next camera clears its depth before drawing, so only the colour under the cover (which
-    // that camera's meshes overwrite) is left undrawn.
-    const PixelRect& v = over.viewport;
-    glViewport(v.x, v.y, v.width, v.height);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthRange(0, 0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    const Mat4 viewProjection = over.projection * over.view;
-    const std::array<Vec4, 6> planes = FrustumPlanes(viewProjection);
-    const ShadowProgram* bound = nullptr;
-    for (std::uint32_t index : opaque_) {
-        const MeshInstance& instance = frame.meshes[index];
-        if (!OnLayer(over.cullingMask, instance.layer) || !Drawable(frame, instance)) continue;
-        Vec3 centre;
-        float radius;
-        WorldSphere(instance, centre, radius);
-        if (!SphereVisible(planes, centre, radius)) continue;
-        const bool skinned = instance.skinned();
-        const ShadowProgram& p = skinned ? stampSkinned_ : stampRigid_;
-        if (bound != &p) {
-            glUseProgram(p.program.id());
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            bound = &p;
-        }
-        if (skinned)
-            UploadJoints(frame, instance, p.joints);
-        else
-            glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(instance.model));
-        const GpuMesh& gpu = cache_.Get(*instance.mesh);
-        glBindVertexArray(gpu.vertexArray);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        ++stats_.coverStamps;
-        stats_.triangles += static_cast<std::size_t>(gpu.indexCount / 3);
-    }
-    glDepthRange(0, 1);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-bool Renderer::Drawable(const RenderFrame& frame, const MeshInstance& instance) {
-    return !instance.skinned() || (instance.mesh->skinned() && instance.jointCount <= kMaxSkinJoints &&
-                                   instance.firstJoint + instance.jointCount <= frame.joints.size());
 }
 
 void Renderer::ClearViewport(const CameraView& camera) {
@@ -528,7 +458,9 @@ void Renderer::DrawMesh(const RenderFrame& frame, const CameraView& camera, cons
     const MeshInstance& instance = frame.meshes[entry.index];
     // A skinned mesh without its skin (or a palette the shader cannot hold) is not drawn.
     const bool skinned = instance.skinned();
-    if (!Drawable(frame, instance)) return;
+    if (skinned && (!instance.mesh->skinned() || instance.jointCount > kMaxSkinJoints ||
+                    instance.firstJoint + instance.jointCount > frame.joints.size()))
+        return;
     const Material* material = instance.material ? instance.material : &DefaultMaterial();
     // Only the lamps whose reach touches the mesh's bounds light it.
     unsigned lamps = 0;
@@ -710,8 +642,10 @@ void Renderer::DrawShadowMap(const RenderFrame& frame) {
     for (std::uint32_t index : opaque_) {
         const MeshInstance& instance = frame.meshes[index];
         if (!OnLayer(shadow.casterMask, instance.layer)) continue;
-        if (!Drawable(frame, instance)) continue;
         const bool skinned = instance.skinned();
+        if (skinned && (!instance.mesh->skinned() || instance.jointCount > kMaxSkinJoints ||
+                        instance.firstJoint + instance.jointCount > frame.joints.size()))
+            continue;
         Vec3 centre;
         float radius;
         WorldSphere(instance, centre, radius);

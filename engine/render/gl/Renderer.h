@@ -52,9 +52,6 @@ public:
         int culled = 0;
         /// Meshes drawn into the shadow map (also counted in drawCalls).
         int shadowCasters = 0;
-        /// Meshes whose cover was stamped into the depth buffer ahead of an earlier camera (also
-        /// counted in drawCalls).
-        int coverStamps = 0;
     };
     /// Counts of the last Draw.
     const Stats& stats() const { return stats_; }
@@ -64,18 +61,7 @@ private:
     bool BuildPrograms(std::string_view header, std::string& error);
     void BeginFrame(const RenderFrame& frame);
     void SortMeshes(const RenderFrame& frame);
-    /// `over`: the next camera, when its opaque meshes will cover this camera's picture (see
-    /// StampCover); nullptr otherwise.
-    void DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow, const CameraView* over);
-    /// Whether `next`, drawn straight after `camera`, hides what `camera` draws under its opaque
-    /// meshes: it keeps the colour and clears the depth, and nothing of `camera` reads
-    /// neighbouring pixels afterwards (its focus blur would read under the cover).
-    static bool CoversOver(const CameraView& camera, const CameraView& next);
-    /// Where `over`'s opaque meshes will be drawn, the depth buffer gets the nearest depth and no
-    /// colour, so the camera being drawn shades nothing there.
-    void StampCover(const RenderFrame& frame, const CameraView& over);
-    /// Whether DrawMesh draws the instance at all (a skinned mesh needs its skin and palette).
-    static bool Drawable(const RenderFrame& frame, const MeshInstance& instance);
+    void DrawCamera(const RenderFrame& frame, const CameraView& camera, bool effectsIntoWindow);
     void ClearViewport(const CameraView& camera);
     void DrawSky(const Material& sky, const CameraView& camera);
     struct MeshProgram;
@@ -157,9 +143,6 @@ private:
     };
     ShadowProgram shadowRigid_;
     ShadowProgram shadowSkinned_;
-    /// Depth only, from the mesh programs' own vertex stages (so their pixels are the same).
-    ShadowProgram stampRigid_;
-    ShadowProgram stampSkinned_;
     /// The sun's depth map (a depth texture compared on lookup) and its framebuffer; 1 x 1 until
     /// a frame asks for shadows, so the mesh programs always have a depth map to point at.
     unsigned shadowTexture_ = 0;

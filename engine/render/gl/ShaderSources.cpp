@@ -12,11 +12,7 @@ namespace engine::shaders {
 // What the rigid and the skinned mesh vertex stages share: the attributes, the outputs, and
 // Surface(), which fills the outputs from the vertex's place and unit normal in the world. Put
 // before either of them.
-//
-// gl_Position is invariant: the cover stamp (a depth-only program built from these same vertex
-// stages) must cover exactly the pixels the mesh programs later draw.
 const char* const kMeshVertexSurface = R"(
-invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;

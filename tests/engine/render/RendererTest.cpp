@@ -333,57 +333,6 @@ TEST_F(RendererTest, LaterCameraDrawsOnTopAndClearingWipesEarlierOnes) {
     EXPECT_TRUE(IsBlack(PixelAt(DrawAndCapture(), 10, 10)));
 }
 
-TEST_F(RendererTest, ALaterCamerasCoverHidesOnlyWhatItsMeshesDraw) {
-    // The gun camera draws over the left half only, a box in its view's centre; an instance it
-    // cannot draw (skinned, without a palette) and a box on a layer it does not see stand in front
-    // too. Under the cover the world camera shades nothing; everywhere else it must.
-    Material red = Solid(Color::Red());
-    red.emission = Color::Red();
-    Material green = Solid(Color::Green());
-    green.emission = Color::Green();
-    engine::CameraView world = Camera();
-    world.cullingMask = 1u << 0;
-    engine::CameraView gun = Camera();
-    gun.cullingMask = 1u << 1;
-    gun.clear = engine::ClearFlags::DepthOnly;
-    gun.viewport = {0, 0, frame_.width / 2, frame_.height};
-    frame_.meshes.push_back(Box(red, {0, 0, 6}, Vec3{20, 20, 1}, 0));
-    frame_.meshes.push_back(Box(green, {0, 0, 3}, Vec3{0.5f}, 1));
-    MeshInstance unskinned = Box(green, {0.6f, 0, 3}, Vec3{0.5f}, 1);
-    unskinned.jointCount = 1;  // no palette in the frame: not drawn
-    frame_.meshes.push_back(unskinned);
-    frame_.meshes.push_back(Box(green, {-0.6f, 0, 3}, Vec3{0.5f}, 2));
-
-    frame_.cameras = {world, gun};
-    engine::Texture image = DrawAndCapture();
-    EXPECT_EQ(renderer_->stats().coverStamps, 1);
-    const int gunCentre = frame_.width / 4;
-    EXPECT_GT(PixelAt(image, gunCentre, cy()).g, 200) << "the gun's box";
-    EXPECT_LT(PixelAt(image, gunCentre, cy()).r, 50);
-    // Where the gun's view puts the other two boxes' front faces.
-    const auto gunColumn = [&](float x) {
-        const engine::Vec4 clip = gun.projection * gun.view * engine::Vec4(x, 0, 2.75f, 1);
-        return static_cast<int>(std::lround((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(gun.viewport.width)));
-    };
-    for (const int x : {gunColumn(-0.6f), gunColumn(0.6f), cx(), 5, frame_.width - 5}) {
-        SCOPED_TRACE(x);
-        EXPECT_GT(PixelAt(image, x, cy()).r, 200) << "the world shows wherever the gun draws nothing";
-    }
-
-    // A camera whose focus blur reads neighbouring pixels, or a next camera that keeps depth,
-    // gets no cover.
-    world.focusBlur.enabled = true;
-    world.focusBlur.focalDistance = 6;
-    frame_.cameras = {world, gun};
-    DrawAndCapture();
-    EXPECT_EQ(renderer_->stats().coverStamps, 0);
-    world.focusBlur.enabled = false;
-    gun.clear = engine::ClearFlags::Nothing;
-    frame_.cameras = {world, gun};
-    DrawAndCapture();
-    EXPECT_EQ(renderer_->stats().coverStamps, 0);
-}
-
 TEST_F(RendererTest, CamerasClearAndDrawOnlyInsideTheSceneWindow) {
     Material red = Solid(Color::Red());
     red.emission = Color::Red();
