@@ -111,8 +111,6 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
     if (!small) return R::Failure(small.error());
     auto tileBlend = ShaderProgram::Build("focus blur tiles", shaders::kEffectVertex, shaders::kFocusTileFragment, header);
     if (!tileBlend) return R::Failure(tileBlend.error());
-    auto region = ShaderProgram::Build("focus region", shaders::kEffectVertex, shaders::kFocusRegionFragment, header);
-    if (!region) return R::Failure(region.error());
     for (bool inside : {false, true}) {
         auto built = ShaderProgram::Build(inside ? "focus blend" : "focus upscale",
                                           std::string(inside ? "#define INSIDE\n" : "") + shaders::kFocusRegionVertex,
@@ -124,7 +122,9 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
         c.blurred = c.program.Uniform("uBlurred");
         c.uvPerFragment = c.program.Uniform("uUvPerFragment");
         c.bounds = c.program.Uniform("uBounds");
-        c.region = c.program.Uniform("uRegion");
+        c.tiles = c.program.Uniform("uTiles");
+        c.tileBounds = c.program.Uniform("uTileBounds");
+        c.tileToViewport = c.program.Uniform("uTileToViewport");
     }
     auto filter = ShaderProgram::Build("colour filter", shaders::kEffectVertex,
                                        std::string(shaders::kColorFilterFunction) + shaders::kColorFilterFragment, header);
@@ -163,12 +163,6 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
     t.blurred = t.program.Uniform("uBlurred");
     t.bounds = t.program.Uniform("uBounds");
 
-    RegionProgram& g = effects->region_;
-    g.program = std::move(region.value());
-    g.tiles = g.program.Uniform("uTiles");
-    g.tileBounds = g.program.Uniform("uTileBounds");
-    g.tileToViewport = g.program.Uniform("uTileToViewport");
-
     FilterProgram& f = effects->filter_;
     f.program = std::move(filter.value());
     f.source = f.program.Uniform("uSource");
@@ -180,8 +174,7 @@ Result<std::unique_ptr<ImageEffects>> ImageEffects::Create(std::string_view head
 bool ImageEffects::Prepare(int width, int height) {
     const bool blurReady = quarterA_.Resize((width + 3) / 4, (height + 3) / 4, false) &&
                            quarterB_.Resize((width + 3) / 4, (height + 3) / 4, false) &&
-                           tiles_.Resize((width + kTile - 1) / kTile, (height + kTile - 1) / kTile, false) &&
-                           focusRect_.Resize(1, 1, false);
+                           tiles_.Resize((width + kTile - 1) / kTile, (height + kTile - 1) / kTile, false);
     return scratch_.Resize(width, height, false) && blurReady;
 }
 
@@ -271,7 +264,8 @@ void ImageEffects::Blur(const CameraView& camera, RenderTarget& scene, bool into
         DrawFullViewport();
     }
 
-    // The least blend of each tile, then the rectangle around those with some pixel in focus.
+    // The least blend of each tile; the blend's vertices find the rectangle around those with some
+    // pixel in focus.
     const PixelRect t{r.x / kTile, r.y / kTile, (r.x + r.width + kTile - 1) / kTile - r.x / kTile,
                       (r.y + r.height + kTile - 1) / kTile - r.y / kTile};
     glUseProgram(tileBlend_.program.id());
@@ -282,28 +276,21 @@ void ImageEffects::Blur(const CameraView& camera, RenderTarget& scene, bool into
     BindTexture(0, blurred->colorTexture());
     DrawFullViewport();
 
-    glUseProgram(region_.program.id());
-    glUniform1i(region_.tiles, 0);
-    glUniform4i(region_.tileBounds, t.x, t.y, t.x + t.width - 1, t.y + t.height - 1);
+    // Full size: the upscale alone around the rectangle, the mix with the sharp picture inside.
     const float vw = static_cast<float>(r.width);
     const float vh = static_cast<float>(r.height);
-    glUniform4f(region_.tileToViewport, kTile / vw, kTile / vh, -static_cast<float>(r.x) / vw, -static_cast<float>(r.y) / vh);
-    glBindFramebuffer(GL_FRAMEBUFFER, focusRect_.framebuffer());
-    SetViewport({0, 0, 1, 1});
-    BindTexture(0, tiles_.colorTexture());
-    DrawFullViewport();
-
-    // Full size: the upscale alone around the rectangle, the mix with the sharp picture inside.
     glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : scratch_.framebuffer());
     SetViewport(r);
-    BindTexture(2, focusRect_.colorTexture());
+    BindTexture(2, tiles_.colorTexture());
     BindTexture(1, blurred->colorTexture());
     BindTexture(0, scene.colorTexture());
     for (const CompositeProgram* c : {&around_, &inside_}) {
         glUseProgram(c->program.id());
         glUniform1i(c->sharp, 0);
         glUniform1i(c->blurred, 1);
-        glUniform1i(c->region, 2);
+        glUniform1i(c->tiles, 2);
+        glUniform4i(c->tileBounds, t.x, t.y, t.x + t.width - 1, t.y + t.height - 1);
+        glUniform4f(c->tileToViewport, kTile / vw, kTile / vh, -static_cast<float>(r.x) / vw, -static_cast<float>(r.y) / vh);
         glUniform2f(c->uvPerFragment, 1 / (4 * qw), 1 / (4 * qh));
         glUniform4fv(c->bounds, 1, qBounds);
         glDrawArrays(GL_TRIANGLES, 0, c == &around_ ? 4 * 6 : 6);

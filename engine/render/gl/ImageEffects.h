@@ -98,13 +98,9 @@ private:
         ShaderProgram program;
         int blurred, bounds;
     } tileBlend_;
-    struct RegionProgram {
-        ShaderProgram program;
-        int tiles, tileBounds, tileToViewport;
-    } region_;
     struct CompositeProgram {
         ShaderProgram program;
-        int sharp, blurred, uvPerFragment, bounds, region;
+        int sharp, blurred, uvPerFragment, bounds, tiles, tileBounds, tileToViewport;
     };
     CompositeProgram around_;  // away from focus: the upscale alone
     CompositeProgram inside_;  // the mix
@@ -116,7 +112,6 @@ private:
     RenderTarget quarterA_;  // a quarter of the size each way, for the blur
     RenderTarget quarterB_;
     RenderTarget tiles_;     // one pixel a tile: the least blend in it
-    RenderTarget focusRect_;  // one pixel: the rectangle that needs the sharp picture
 };
 
 } // namespace engine

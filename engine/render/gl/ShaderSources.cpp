@@ -407,14 +407,15 @@ void main() {
 }
 )";
 
-// One pixel: the rectangle around the tiles that need the sharp picture (a blend below 1), as
-// left, bottom, right, top fractions of the viewport rounded outwards to what 8 bits hold; an
-// empty one (left past right) when none does.
-const char* const kFocusRegionFragment = R"(
+// The two parts of the full-size blend. The rectangle around the tiles that need the sharp
+// picture (a blend below 1) is found here, by every vertex alike, as left, bottom, right, top
+// fractions of the viewport; then INSIDE draws that rectangle (two triangles) and otherwise the
+// viewport around it (four bands of two triangles each, or the whole viewport as one triangle
+// when no tile needs the sharp picture). Unused corners meet in a point and draw nothing.
+const char* const kFocusRegionVertex = R"(
 uniform sampler2D uTiles;
 uniform ivec4 uTileBounds;     // the viewport's first and last tile
 uniform vec4 uTileToViewport;  // xy: a tile's size, zw: where tile 0 starts, in viewport fractions
-out vec4 fragColor;
 void main() {
     ivec2 low = uTileBounds.zw + 1;
     ivec2 high = uTileBounds.xy;
@@ -426,22 +427,10 @@ void main() {
             }
         }
     }
-    vec2 from = clamp(vec2(low) * uTileToViewport.xy + uTileToViewport.zw, 0.0, 1.0);
-    vec2 to = clamp(vec2(high) * uTileToViewport.xy + uTileToViewport.zw, 0.0, 1.0);
-    fragColor = high.x > low.x ? vec4(floor(from * 255.0) / 255.0, ceil(to * 255.0) / 255.0) : vec4(1.0, 1.0, 0.0, 0.0);
-}
-)";
+    bool empty = high.x <= low.x;
+    vec4 rect = clamp(vec4(vec2(low), vec2(high)) * uTileToViewport.xyxy + uTileToViewport.zwzw, 0.0, 1.0);
 
-// The two parts of the full-size blend, from that rectangle: with INSIDE the rectangle (two
-// triangles), without it the viewport around it (four bands of two triangles each, or the whole
-// viewport as one triangle when the rectangle is empty). Unused corners meet in a point and draw
-// nothing.
-const char* const kFocusRegionVertex = R"(
-uniform sampler2D uRegion;
-void main() {
     const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
-    vec4 rect = texelFetch(uRegion, ivec2(0), 0);
-    bool empty = rect.z <= rect.x || rect.w <= rect.y;
     int band = gl_VertexID / 6;
     int c = kCorners[gl_VertexID - band * 6];
     vec2 corner = vec2(float(c & 1), float(c >> 1));

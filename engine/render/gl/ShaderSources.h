@@ -44,9 +44,8 @@ extern const char* const kFocusBlurFragment;
 extern const char* const kFocusSmallBlurFragment;
 /// The least blend towards blur in each 32 x 32 tile of the scene.
 extern const char* const kFocusTileFragment;
-/// One pixel: the rectangle around the tiles that need the sharp picture.
-extern const char* const kFocusRegionFragment;
-/// That rectangle (INSIDE, a #define) or the viewport around it, as triangles.
+/// The rectangle around the tiles that need the sharp picture (INSIDE, a #define) or the viewport
+/// around it, as triangles.
 extern const char* const kFocusRegionVertex;
 /// Full resolution: the blurred picture upscaled or, with MIXED (a #define), mixed with the sharp
 /// one by the blend in the blurred picture's alpha.
