@@ -63,15 +63,15 @@ public:
     Quat from_, target_;
 };
 
-// Whether every key strictly between keys[anchor] and keys[end] lies on the line between them,
-// one key at a time.
+// Whether every key strictly between keys[anchor] and keys[end] (from keys[first] on, when the
+// ones before it are already known to be) lies on the line between them, one key at a time.
 template <class Line, class Key>
-bool OnLine(const std::vector<Key>& keys, std::size_t anchor, std::size_t end) {
+bool OnLine(const std::vector<Key>& keys, std::size_t anchor, std::size_t end, std::size_t first = 0) {
     const Key& a = keys[anchor];
     const Key& c = keys[end];
     const float span = c.time - a.time;
     const Line line(a.value, c.value);
-    for (std::size_t j = anchor + 1; j < end; ++j) {
+    for (std::size_t j = std::max(first, anchor + 1); j < end; ++j) {
         if (!(span > 0) || keys[j].time == a.time || keys[j].time == c.time) return false;
         if (!line.Holds((keys[j].time - a.time) / span, keys[j].value)) return false;
     }
@@ -117,10 +117,7 @@ bool OnLineFour(const std::vector<Keyframe>& keys, std::size_t anchor, std::size
         const __m128 holds = _mm_and_ps(Lanes::TimesApart(t, a.time, c.time), _mm_cmplt_ps(squared, limit));
         if (_mm_movemask_ps(holds) != 0xF) return false;
     }
-    for (; j < end; ++j)
-        if (keys[j].time == a.time || keys[j].time == c.time || !line.Holds((keys[j].time - a.time) / span, keys[j].value))
-            return false;
-    return true;
+    return OnLine<PositionLine>(keys, anchor, end, j);  // the last few keys
 }
 
 bool OnLineFour(const std::vector<OrientationKey>& keys, std::size_t anchor, std::size_t end) {
@@ -166,10 +163,7 @@ bool OnLineFour(const std::vector<OrientationKey>& keys, std::size_t anchor, std
         const __m128 holds = _mm_and_ps(Lanes::TimesApart(t, a.time, c.time), _mm_cmpgt_ps(_mm_and_ps(dot, noSign), same));
         if (_mm_movemask_ps(holds) != 0xF) return false;
     }
-    for (; j < end; ++j)
-        if (keys[j].time == a.time || keys[j].time == c.time || !line.Holds((keys[j].time - a.time) / span, keys[j].value))
-            return false;
-    return true;
+    return OnLine<TurnLine>(keys, anchor, end, j);  // the last few keys
 }
 #endif
 
@@ -207,8 +201,12 @@ void ReduceKeys(std::vector<OrientationKey>& keys) {
 }
 
 namespace detail {
-void ReduceKeysOneByOne(std::vector<Keyframe>& keys) { Reduce(keys, OnLine<PositionLine, Keyframe>); }
-void ReduceKeysOneByOne(std::vector<OrientationKey>& keys) { Reduce(keys, OnLine<TurnLine, OrientationKey>); }
+void ReduceKeysOneByOne(std::vector<Keyframe>& keys) {
+    Reduce(keys, [](const auto& k, std::size_t a, std::size_t e) { return OnLine<PositionLine>(k, a, e); });
+}
+void ReduceKeysOneByOne(std::vector<OrientationKey>& keys) {
+    Reduce(keys, [](const auto& k, std::size_t a, std::size_t e) { return OnLine<TurnLine>(k, a, e); });
+}
 } // namespace detail
 
 } // namespace engine::model
